@@ -49,11 +49,11 @@ def room_impulse(length, rng):
     freqs = np.fft.rfftfreq(n, 1.0 / RATE)
     for ch in range(2):
         noise = rng.standard_normal(n)
-        spec = np.fft.rfft(noise)
+        bins = np.fft.rfft(noise)
         out = np.zeros(n)
         low = 0.0
         for high, rt60 in BANDS:
-            band = np.fft.irfft(np.where((freqs >= low) & (freqs < high), spec, 0), n)
+            band = np.fft.irfft(np.where((freqs >= low) & (freqs < high), bins, 0), n)
             out += band * np.exp(-6.9078 * t / rt60)  # -60 dB after rt60
             low = high
         # soft onset so the first reflections do not sound like a second attack
