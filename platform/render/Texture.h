@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/render/Color.h"
+
+namespace platform {
+
+// An RGBA8 image kept in CPU memory, rows stored bottom-up: pixel (x, y), with (0, 0) at the bottom-left,
+// starts at byte (x + y * width) * 4. The renderer keeps its own copy and refreshes it after Apply().
+class Texture {
+public:
+    enum class Filter { Bilinear, Point };
+
+    // What a render backend attaches to a texture; it re-uploads when its version is behind Version().
+    struct GpuCopy {
+        virtual ~GpuCopy() = default;
+        uint64_t version = 0;
+    };
+
+    Texture(int width, int height);
+    Texture(Texture&& other) noexcept;
+    Texture& operator=(Texture&& other) noexcept;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    std::span<uint8_t> Bytes() { return m_bytes; }
+    std::span<const uint8_t> Bytes() const { return m_bytes; }
+
+    // Coordinates outside the texture read the nearest edge pixel.
+    Color GetPixel(int x, int y) const;
+    // Writes outside the texture are ignored.
+    void SetPixel(int x, int y, Color color);
+    std::vector<Color> GetPixels() const;
+    bool SetPixels(std::span<const Color> pixels);
+    void Fill(Color color);
+
+    void Resize(int width, int height);
+    void CopyFrom(const Texture& other);
+    // Exchanges size and pixels only; sampling state and GPU copies stay with their textures.
+    void SwapPixels(Texture& other) noexcept;
+
+    Filter GetFilter() const { return m_filter; }
+    void SetFilter(Filter filter) { m_filter = filter; }
+    bool Mipmaps() const { return m_mipmaps; }
+    void SetMipmaps(bool mipmaps) { m_mipmaps = mipmaps; }
+
+    void Apply() { ++m_version; }
+    uint64_t Version() const { return m_version; }
+    GpuCopy* Gpu() const { return m_gpu.get(); }
+    void SetGpu(std::unique_ptr<GpuCopy> gpu) const { m_gpu = std::move(gpu); }
+
+    static uint8_t ToByte(float value);
+    static float ToFloat(uint8_t value) { return value / 255.0f; }
+
+private:
+    size_t Offset(int x, int y) const { return (static_cast<size_t>(y) * m_width + x) * 4; }
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint8_t> m_bytes;
+    Filter m_filter = Filter::Bilinear;
+    bool m_mipmaps = false;
+    uint64_t m_version = 1;
+    mutable std::unique_ptr<GpuCopy> m_gpu;
+};
+
+}  // namespace platform
