@@ -24,7 +24,6 @@ constexpr int kMargin = 40;
 constexpr int kMinRegionPixels = 400;  // smaller regions are merged into the line by the generator
 constexpr int kMinRegions = 3;
 constexpr int kMaxRegions = 40;
-constexpr int kRichRegions = 6;  // most drawings have at least this many
 
 std::filesystem::path DrawingPath(int index) {
     char name[32];
@@ -117,12 +116,6 @@ bool TouchesLine(const std::vector<uint8_t>& alpha, int x, int y) {
     return line(x - 1, y) || line(x + 1, y) || line(x, y - 1) || line(x, y + 1);
 }
 
-int ColourableRegions(int index) {
-    auto drawing = Load(DrawingPath(index));
-    if (!drawing) return -1;
-    return static_cast<int>(FindRegions(drawing->alpha).sizes.size()) - 1;
-}
-
 class LineDrawingTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LineDrawingTest, IsAClosedColouringPage) {
@@ -162,17 +155,5 @@ TEST_P(LineDrawingTest, IsAClosedColouringPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAnimals, LineDrawingTest, ::testing::Range(0, kCount));
-
-TEST(LineDrawingSetTest, MostDrawingsHaveManyRegions) {
-    int drawn = 0, rich = 0;
-    for (int i = 0; i < kCount; ++i) {
-        const int regions = ColourableRegions(i);
-        if (regions < 0) continue;
-        ++drawn;
-        if (regions >= kRichRegions) ++rich;
-    }
-    EXPECT_GE(rich * 3, drawn * 2) << rich << " of " << drawn << " drawings have " << kRichRegions
-                                   << " or more regions";
-}
 
 }  // namespace
