@@ -1,0 +1,32 @@
+#include "app/AppTypes.h"
+
+#include "app/Cmd.h"
+#include "app/Lobby.h"
+#include "app/Main.h"
+#include "app/UIMgr.h"
+#include "common/AdMob.h"
+#include "common/CpCameraResolution.h"
+#include "common/CpDelete.h"
+#include "platform/engine/EngineTypes.h"
+#include "platform/ui/Registry.h"
+#include "sound/Option.h"
+#include "sound/Sound.h"
+
+using platform::Registry;
+
+void RegisterAppTypes() {
+    platform::RegisterEngineTypes();
+    Registry::Register<Main>("Main");
+    Registry::Register<UIMgr>("UIMgr");
+    Registry::Register<Cmd>("Cmd").Bind("OnClick", &Cmd::OnClick).Bind("OnPointerUp", &Cmd::OnPointerUp);
+    Registry::Register<Lobby>("Lobby");
+    Registry::Register<Sound>("Sound");
+    Registry::Register<Option>("Option")
+        .Bind("OnDrage_Master", &Option::OnDrage_Master)
+        .Bind("OnDrage_Voice", &Option::OnDrage_Voice)
+        .Bind("OnDrage_Effect", &Option::OnDrage_Effect)
+        .Bind("OnDrage_BGM", &Option::OnDrage_BGM);
+    Registry::Register<AdMob>("AdMob");
+    Registry::Register<CpCameraResolution>("CpCameraResolution");
+    Registry::Register<CpDelete>("CpDelete");
+}

@@ -1,0 +1,107 @@
+#include "app/Cmd.h"
+
+#include <stdexcept>
+
+#include "app/UIMgr.h"
+#include "platform/engine/Engine.h"
+#include "platform/time/Clock.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/FieldBinder.h"
+#include "sound/Option.h"
+#include "sound/Sound.h"
+
+using namespace platform;
+
+std::array<CmdEvent, static_cast<size_t>(eCmd::CNT)> Cmd::aCmdEvent{};
+
+namespace {
+constexpr std::string_view kNames[] = {
+    "GoToLobby",          "CC_EnterLobby",       "CC_SelectCanvas",      "CC_EnterStage",     "CC_SelectColor",
+    "CC_SelectSubColor",  "CC_DeleteSticker",    "IF_OpenInformation",   "IF_CloseInformation", "OP_OpenOption",
+    "OP_CloseOption",     "OP_ToggleMasterSound", "OP_ToggleVoiceSound", "OP_ToggleEffectSound", "OP_ToggleBGMSound",
+    "OP_OpenURL",         "MB_OpenMsgBox",       "MB_CloseMsgBox",       "MB_OK"};
+static_assert(std::size(kNames) == static_cast<size_t>(eCmd::CNT));
+
+float Now() { return static_cast<float>(AppTime()); }
+}  // namespace
+
+void Cmd::Init() {
+    aCmdEvent = {};
+    auto set = [](eCmd c, CmdEvent e) { aCmdEvent[static_cast<size_t>(c)] = e; };
+    set(eCmd::GoToLobby, UIMgr::cmdGoToLobby);
+    set(eCmd::OP_OpenOption, Option::cmdOpenOption);
+    set(eCmd::OP_CloseOption, Option::cmdCloseOption);
+    set(eCmd::OP_ToggleMasterSound, Option::cmdToggleMasterSound);
+    set(eCmd::OP_ToggleVoiceSound, Option::cmdToggleVoiceSound);
+    set(eCmd::OP_ToggleEffectSound, Option::cmdToggleEffectSound);
+    set(eCmd::OP_ToggleBGMSound, Option::cmdToggleBGMSound);
+    set(eCmd::OP_OpenURL, UIMgr::cmdOpenURL);
+}
+
+eCmd Cmd::Parse(std::string_view name) {
+    for (size_t i = 0; i < std::size(kNames); ++i)
+        if (kNames[i] == name) return static_cast<eCmd>(i);
+    throw std::invalid_argument("'" + std::string(name) + "' is not a command name");
+}
+
+std::string_view Cmd::Name(eCmd cmd) {
+    auto i = static_cast<size_t>(cmd);
+    return i < std::size(kNames) ? kNames[i] : "CNT";
+}
+
+void Cmd::Fields(FieldBinder& f) {
+    f.String("strCmd", strCmd);
+    f.Int("nVal_0", nVal_0);
+    f.Int("nVal_1", nVal_1);
+    f.String("strValue", strValue);
+    f.String("strClickSound", strClickSound);
+    f.Bool("ButtonAnimation", ButtonAnimation);
+}
+
+void Cmd::Awake() {
+    cmd = Parse(strCmd);
+    m_fScale = GetNode().localScale.x;
+}
+
+bool Cmd::Accept() {
+    if (mLastEventTime > Now()) return false;
+    mLastEventTime = Now() + 0.2f;
+    auto i = static_cast<size_t>(cmd);
+    return i < aCmdEvent.size() && aCmdEvent[i] != nullptr;
+}
+
+void Cmd::Run() {
+    CmdEvent handler = aCmdEvent[static_cast<size_t>(cmd)];
+    if (handler) handler(nVal_0, nVal_1, strValue, &GetNode());
+}
+
+void Cmd::OnClick() {
+    if (!Accept()) return;
+    if (!strClickSound.empty()) Sound::PlayEffect(strClickSound);
+    Run();
+}
+
+void Cmd::OnPointerUp() { OnClick(); }
+
+bool Cmd::HandlesPointer(PointerEventType type) const { return type == PointerEventType::Click; }
+
+void Cmd::OnPointer(PointerEventType, const PointerEventData&) {
+    if (!Accept()) return;
+    if (ButtonAnimation) {
+        RunSequence(PressAnimation(this));
+        return;
+    }
+    if (!strClickSound.empty()) Sound::PlayEffect(strClickSound);
+    Run();
+}
+
+Task Cmd::PressAnimation(Ref<Cmd> button) {
+    if (!button->strClickSound.empty()) Sound::PlayEffect(button->strClickSound);
+    tween::LocalScale(&button->GetNode(), Vec3::Uniform(1.1f * button->m_fScale), 0.2f);
+    co_await Wait(0.2);
+    if (!button) co_return;
+    tween::LocalScale(&button->GetNode(), Vec3::Uniform(button->m_fScale), 0.2f);
+    co_await Wait(0.2);
+    if (!button) co_return;
+    button->Run();
+}

@@ -1,0 +1,147 @@
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "app/App.h"
+#include "app/Config.h"
+#include "app/Script.h"
+#include "platform/backend/Backend.h"
+#include "platform/os/Log.h"
+#include "platform/os/NumberText.h"
+#include "platform/store/PrefStore.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+const char* kUsage =
+    "usage: crayon-zoo [--data-dir DIR] [--config FILE] [--headless] [--size WxH] [--script FILE] [--help]\n"
+    "  --data-dir DIR  where prefs.sqlite3 and config.json live\n"
+    "                  (default: $XDG_DATA_HOME/crayon-zoo, else ~/.local/share/crayon-zoo)\n"
+    "  --config FILE   settings file (default: config.json in the data folder)\n"
+    "  --headless      draw into memory, no window, dummy audio, fixed 1/60 s frames\n"
+    "  --size WxH      window or headless surface in pixels (headless default 720x1280)\n"
+    "  --script FILE   drive the app with a script (see README); exit 0 when every command ran,\n"
+    "                  1 when one failed, 2 when the script cannot be read or parsed\n";
+
+struct Args {
+    std::optional<fs::path> dataDir, config, script;
+    bool headless = false;
+    int width = 0, height = 0;
+};
+
+std::optional<Args> ParseArgs(int argc, char** argv, std::string& error) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            return std::string(argv[++i]);
+        };
+        if (arg == "--headless") {
+            a.headless = true;
+        } else if (arg == "--data-dir" || arg == "--config" || arg == "--script" || arg == "--size") {
+            auto v = value();
+            if (!v) return (error = arg + " needs a value"), std::nullopt;
+            if (arg == "--data-dir") a.dataDir = *v;
+            if (arg == "--config") a.config = *v;
+            if (arg == "--script") a.script = *v;
+            if (arg == "--size") {
+                auto x = v->find('x');
+                auto w = x == std::string::npos ? std::nullopt : ParseInt32(v->substr(0, x));
+                auto h = x == std::string::npos ? std::nullopt : ParseInt32(v->substr(x + 1));
+                if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+                    return (error = "--size wants WxH, e.g. 720x1280"), std::nullopt;
+                a.width = *w;
+                a.height = *h;
+            }
+        } else {
+            return (error = "unknown option " + arg), std::nullopt;
+        }
+    }
+    return a;
+}
+
+fs::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "crayon-zoo";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/crayon-zoo";
+    return fs::path(".crayon-zoo");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+    std::string error;
+    auto args = ParseArgs(argc, argv, error);
+    if (!args) {
+        std::cerr << "crayon-zoo: " << error << "\n" << kUsage;
+        return 2;
+    }
+    fs::path dataDir = args->dataDir.value_or(DefaultDataDir());
+    fs::path configFile = args->config.value_or(dataDir / "config.json");
+    if (args->config || fs::exists(configFile)) {
+        if (auto err = Config::LoadFile(configFile, Config::Current())) {
+            std::cerr << "crayon-zoo: " << *err << "\n";
+            return 2;
+        }
+    }
+    std::optional<Script> script;
+    if (args->script) {
+        script = Script::Load(*args->script, error);
+        if (!script) {
+            std::cerr << "crayon-zoo: " << error << "\n";
+            return 2;
+        }
+    }
+
+    PrefStore::SetCurrent(PrefStore::OpenFile(dataDir / "prefs.sqlite3"));
+    App app(DefaultResourcesDir(argv[0]));
+    Backend::Options options;
+    options.headless = args->headless;
+    options.width = args->width;
+    options.height = args->height;
+    auto backend = Backend::Create(options);
+    if (!backend) {
+        std::cerr << "crayon-zoo: cannot start the display (try --headless)\n";
+        return 1;
+    }
+    if (!app.LoadScene()) return 1;
+
+    Engine& engine = app.GetEngine();
+    double last = backend->Seconds();
+    int exitCode = 0;
+    // Headless without a script shows the start for two seconds of app time and ends.
+    double headlessEnd = 2.0;
+    for (;;) {
+        if (!backend->PumpEvents(engine.Events())) break;
+        if (script) {
+            auto status = script->Tick(engine, backend.get());
+            if (status == Script::Status::Failed) {
+                std::cerr << "crayon-zoo: script " << args->script->string() << ": " << script->Error() << "\n";
+                exitCode = 1;
+                break;
+            }
+            if (status == Script::Status::Done) break;
+        } else if (backend->Headless() && engine.GetClock().Now() >= headlessEnd) {
+            break;
+        }
+        if (backend->Headless()) {
+            engine.Frame();
+        } else {
+            double now = backend->Seconds();
+            engine.Frame(std::min(now - last, 0.1));
+            last = now;
+            backend->Present(engine);
+        }
+    }
+    return exitCode;
+}

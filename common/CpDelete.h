@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+// Destroys its object DelayTime seconds after the component starts.
+class CpDelete : public platform::Component {
+public:
+    float DelayTime = 0;
+    float DeleteTime = 0;
+
+    void Fields(platform::FieldBinder& f) override;
+    void Start() override;
+    void Update() override;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+
+#include "platform/audio/AudioClip.h"
+
+namespace platform {
+
+// Audio through SDL_mixer: every voice has eight channels, the first for its clip, the rest for one-shots.
+class MixerAudio : public AudioDevice {
+public:
+    static constexpr int kChannelsPerVoice = 8;
+
+    // Opens the audio device; Ready() tells whether it worked.
+    MixerAudio();
+    ~MixerAudio() override;
+    bool Ready() const { return m_ready; }
+
+    void SetOutput(float volume, bool paused) override;
+    void SetVoice(int voice, float volume, bool muted) override;
+    void Play(int voice, const AudioClip& clip, bool loop) override;
+    void Stop(int voice) override;
+    void PlayOnce(int voice, const AudioClip& clip) override;
+
+private:
+    struct Voice {
+        int volume = 128;
+    };
+    int Base(int voice);
+    void StartOn(int channel, const AudioClip& clip, int loops, int volume);
+
+    bool m_ready = false;
+    bool m_paused = false;
+    std::map<int, Voice> m_voices;
+    int m_allocated = 0;
+    unsigned m_roundRobin = 0;
+};
+
+}  // namespace platform

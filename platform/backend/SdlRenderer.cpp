@@ -1,0 +1,121 @@
+#include "platform/backend/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+struct SdlGpuCopy : Texture::GpuCopy {
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+    int width = 0, height = 0;
+    ~SdlGpuCopy() override {
+        if (texture) SDL_DestroyTexture(texture);
+    }
+};
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+}  // namespace
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
+    auto* gpu = dynamic_cast<SdlGpuCopy*>(texture.Gpu());
+    if (!gpu || gpu->owner != m_renderer || gpu->width != texture.Width() || gpu->height != texture.Height()) {
+        auto fresh = std::make_unique<SdlGpuCopy>();
+        fresh->owner = m_renderer;
+        fresh->width = texture.Width();
+        fresh->height = texture.Height();
+        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           texture.Width(), texture.Height());
+        if (!fresh->texture) return nullptr;
+        SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+        gpu = fresh.get();
+        texture.SetGpu(std::move(fresh));
+    }
+    if (gpu->version != texture.Version()) {
+        SDL_UpdateTexture(gpu->texture, nullptr, texture.Bytes().data(), texture.Width() * 4);
+        gpu->version = texture.Version();
+    }
+    SDL_SetTextureScaleMode(gpu->texture,
+                            texture.GetFilter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    return gpu->texture;
+}
+
+SDL_FRect SdlRenderer::ToPixels(const Rect& world) const {
+    float x = m_viewport.x + (world.x + 360) * m_ppu;
+    float yUp = m_viewport.y + (world.y + 640) * m_ppu;
+    float w = world.w * m_ppu, h = world.h * m_ppu;
+    return {x, m_outputHeight - (yUp + h), w, h};
+}
+
+void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Rect& dst, Color tint) {
+    if (texture.Width() == 0 || texture.Height() == 0) return;
+    SDL_Texture* t = Upload(texture);
+    if (!t) return;
+    SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(t, Channel(tint.a));
+    // Rows are stored bottom-up, so the GPU copy is upside down: take the same rows and flip them.
+    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(std::lround(src.w)),
+               static_cast<int>(std::lround(src.h))};
+    SDL_FRect d = ToPixels(dst);
+    SDL_RenderCopyExF(m_renderer, t, &s, &d, 0, nullptr, SDL_FLIP_VERTICAL);
+}
+
+void SdlRenderer::FillRect(const Rect& dst, Color color) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_FRect d = ToPixels(dst);
+    SDL_RenderFillRectF(m_renderer, &d);
+}
+
+void SdlRenderer::ClearAll(Color color) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_RenderClear(m_renderer);
+}
+
+void SdlRenderer::BeginCamera(const Rect& viewport, float pixelsPerUnit, Color clear) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    m_outputHeight = h;
+    m_viewport = viewport;
+    m_ppu = pixelsPerUnit;
+    m_clips.clear();
+    SDL_Rect vp{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(h - viewport.y - viewport.h)),
+                static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
+    m_clips.push_back(vp);
+    ApplyClip();
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    SDL_RenderFillRect(m_renderer, &vp);
+}
+
+void SdlRenderer::PushClip(const Rect& world) {
+    SDL_FRect f = ToPixels(world);
+    SDL_Rect r{static_cast<int>(std::floor(f.x)), static_cast<int>(std::floor(f.y)),
+               static_cast<int>(std::ceil(f.w)), static_cast<int>(std::ceil(f.h))};
+    SDL_Rect out = r;
+    if (!m_clips.empty() && !SDL_IntersectRect(&m_clips.back(), &r, &out)) out = {0, 0, 0, 0};
+    m_clips.push_back(out);
+    ApplyClip();
+}
+
+void SdlRenderer::PopClip() {
+    if (m_clips.size() > 1) m_clips.pop_back();
+    ApplyClip();
+}
+
+void SdlRenderer::ApplyClip() {
+    if (m_clips.empty()) {
+        SDL_RenderSetClipRect(m_renderer, nullptr);
+        return;
+    }
+    SDL_Rect r = m_clips.back();
+    // SDL treats an empty clip rectangle as no clipping; clip to a pixel outside the target instead.
+    if (r.w <= 0 || r.h <= 0) r = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(m_renderer, &r);
+}
+
+}  // namespace platform

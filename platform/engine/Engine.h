@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputState.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Task.h"
+#include "platform/tween/Tween.h"
+
+namespace platform {
+
+// Owns the scene and the services of one run, and runs frames in a fixed order:
+// (1) input state, (2) Start of new components, (3) pointer events, (4) Update, (5) due timed sequences and
+// tweens, (6) work posted from other threads, (7) freeing destroyed nodes. Drawing is separate (Draw).
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    Scene& GetScene() { return m_scene; }
+    Clock& GetClock() { return m_clock; }
+    Scheduler& GetScheduler() { return m_scheduler; }
+    TweenRunner& Tweens() { return m_tweens; }
+    EventSystem& Events() { return m_events; }
+    InputState& Input() { return InputState::Current(); }
+
+    // Runs `work` on the main loop at the next frame, in arrival order; safe from any thread.
+    void Post(std::function<void()> work);
+
+    // One frame: `seconds` of real time, or a fixed 1/60 s step when negative.
+    void Frame(double seconds = -1);
+    // Draws the scene through the UI camera.
+    void Draw(Renderer& renderer);
+
+private:
+    void RunPosted();
+
+    Clock m_clock;
+    Scheduler m_scheduler;
+    TweenRunner m_tweens;
+    EventSystem m_events;
+    std::mutex m_postMutex;
+    std::vector<std::function<void()>> m_posted;
+    Scene m_scene;  // last: its components are freed while the services above still exist
+};
+
+// Starts a timed sequence hosted by `host`: it runs at once up to its first wait and ends with its host.
+void StartSequence(Component& host, Task task);
+// The component that hosts the app's timed sequences for the whole run.
+void SetSequenceHost(Component* host);
+// Starts a timed sequence on the sequence host (or unhosted when there is none).
+void RunSequence(Task task);
+
+}  // namespace platform

@@ -1,0 +1,171 @@
+#include "platform/input/EventSystem.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/os/Log.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+namespace {
+const PointerEventData* g_current = nullptr;
+EventSystem* g_instance = nullptr;
+
+Vec2 ToWorld(Vec2 screen) {
+    Camera* cam = Camera::Main();
+    return cam ? cam->ScreenToWorld(screen) : screen;
+}
+
+PointerEventData MakeData(const PointerInput& in, Vec2 pressScreen) {
+    PointerEventData d;
+    d.pointerId = in.pointerId;
+    d.screenPosition = in.screen;
+    d.worldPosition = ToWorld(in.screen);
+    d.pressScreenPosition = pressScreen;
+    d.wheel = in.wheel;
+    return d;
+}
+}  // namespace
+
+InputState& InputState::Current() {
+    static InputState state;
+    return state;
+}
+
+const PointerEventData* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Instance() { return g_instance; }
+void EventSystem::SetInstance(EventSystem* events) { g_instance = events; }
+
+bool EventSystem::IsPointerDown(int pointerId) const {
+    auto it = m_pointers.find(pointerId);
+    return it != m_pointers.end() && it->second.down;
+}
+
+Node* FindHandler(Node* from, PointerEventType type) {
+    for (Node* n = from; n; n = n->Parent())
+        if (n->Binds(type)) return n;
+    return nullptr;
+}
+
+void Raise(Node* target, PointerEventType type, const PointerEventData& data) {
+    if (!target || target->Destroyed()) return;
+    NodeRef keep(target);
+    const PointerEventData* outer = g_current;
+    g_current = &data;
+    auto binding = target->bindings[static_cast<size_t>(type)];
+    auto components = target->Components();
+    try {
+        if (binding) binding();
+    } catch (const std::exception& e) {
+        LogError(std::string("event handler: ") + e.what());
+    }
+    for (auto& c : components) {
+        if (!keep || !c->Alive() || !c->HandlesPointer(type)) continue;
+        try {
+            c->EnsureStarted();
+            c->OnPointer(type, data);
+        } catch (const std::exception& e) {
+            LogError(std::string("event handler: ") + e.what());
+        }
+    }
+    g_current = outer;
+}
+
+void EventSystem::UpdateInputState(InputState& state) {
+    m_frame = std::move(m_queue);
+    m_queue.clear();
+    state.wheel = 0;
+    for (auto& t : state.touches) t.delta = {};
+    for (const auto& in : m_frame) {
+        if (in.kind == PointerInput::Kind::Wheel) {
+            state.wheel += in.wheel;
+            state.mousePosition = in.screen;
+            continue;
+        }
+        if (in.pointerId == 0) {
+            state.mousePosition = in.screen;
+            if (in.kind == PointerInput::Kind::Down) state.mouseButton = true;
+            if (in.kind == PointerInput::Kind::Up) state.mouseButton = false;
+            continue;
+        }
+        auto it = std::find_if(state.touches.begin(), state.touches.end(),
+                               [&](const Touch& t) { return t.id == in.pointerId; });
+        if (in.kind == PointerInput::Kind::Down && it == state.touches.end()) {
+            state.touches.push_back({in.pointerId, in.screen, {}});
+        } else if (it != state.touches.end()) {
+            it->delta = it->delta + (in.screen - it->position);
+            it->position = in.screen;
+        }
+    }
+    // Lifted touches leave the list after this frame's events have seen their last position.
+    for (const auto& in : m_frame)
+        if (in.kind == PointerInput::Kind::Up && in.pointerId != 0)
+            std::erase_if(state.touches, [&](const Touch& t) { return t.id == in.pointerId; });
+}
+
+void EventSystem::Dispatch(Node& root) {
+    auto frame = std::move(m_frame);
+    m_frame.clear();
+    for (const auto& in : frame) {
+        switch (in.kind) {
+            case PointerInput::Kind::Down: OnDown(root, in); break;
+            case PointerInput::Kind::Move: OnMove(in); break;
+            case PointerInput::Kind::Up: OnUp(root, in); break;
+            case PointerInput::Kind::Wheel: OnWheel(root, in); break;
+        }
+    }
+}
+
+void EventSystem::OnDown(Node& root, const PointerInput& in) {
+    Pointer& p = m_pointers[in.pointerId];
+    p = Pointer{};
+    p.down = true;
+    p.pressScreen = in.screen;
+    PointerEventData data = MakeData(in, in.screen);
+    Node* hit = Raycast(root, data.worldPosition);
+    Node* downTarget = FindHandler(hit, PointerEventType::Down);
+    p.upTarget = FindHandler(hit, PointerEventType::Up);
+    p.clickTarget = FindHandler(hit, PointerEventType::Click);
+    Node* drag = FindHandler(hit, PointerEventType::BeginDrag);
+    p.dragTarget = drag ? drag : FindHandler(hit, PointerEventType::Drag);
+    Raise(downTarget, PointerEventType::Down, data);
+}
+
+void EventSystem::OnMove(const PointerInput& in) {
+    auto it = m_pointers.find(in.pointerId);
+    if (it == m_pointers.end() || !it->second.down) return;
+    Pointer& p = it->second;
+    PointerEventData data = MakeData(in, p.pressScreen);
+    if (!p.dragging) {
+        if ((in.screen - p.pressScreen).Length() <= kDragThreshold || !p.dragTarget) return;
+        p.dragging = true;
+        Raise(p.dragTarget.Get(), PointerEventType::BeginDrag, data);
+    }
+    Raise(p.dragTarget.Get(), PointerEventType::Drag, data);
+}
+
+void EventSystem::OnUp(Node& root, const PointerInput& in) {
+    auto it = m_pointers.find(in.pointerId);
+    if (it == m_pointers.end() || !it->second.down) return;
+    Pointer p = it->second;
+    it->second = Pointer{};
+    PointerEventData data = MakeData(in, p.pressScreen);
+    Raise(p.upTarget.Get(), PointerEventType::Up, data);
+    if (!p.dragging) {
+        Node* hit = Raycast(root, data.worldPosition);
+        Node* click = FindHandler(hit, PointerEventType::Click);
+        if (click && click == p.clickTarget.Get()) Raise(click, PointerEventType::Click, data);
+    } else {
+        Raise(p.dragTarget.Get(), PointerEventType::EndDrag, data);
+    }
+}
+
+void EventSystem::OnWheel(Node& root, const PointerInput& in) {
+    PointerEventData data = MakeData(in, in.screen);
+    Raise(FindHandler(Raycast(root, data.worldPosition), PointerEventType::Scroll), PointerEventType::Scroll, data);
+}
+
+}  // namespace platform

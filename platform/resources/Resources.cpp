@@ -1,0 +1,55 @@
+#include "platform/resources/Resources.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& RootPath() {
+    static fs::path root = "resources";
+    return root;
+}
+
+bool SafeRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    for (const auto& part : fs::path(path))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+}  // namespace
+
+void Resources::SetRoot(const fs::path& root) {
+    std::error_code ec;
+    auto canonical = fs::weakly_canonical(root, ec);
+    RootPath() = ec ? root : canonical;
+    ClearCache();
+}
+
+const fs::path& Resources::Root() { return RootPath(); }
+
+std::optional<fs::path> Resources::Resolve(std::string_view path, std::span<const char* const> exts) {
+    if (!SafeRelative(path)) return std::nullopt;
+    const fs::path& root = RootPath();
+    for (const char* ext : exts) {
+        fs::path file = root / (std::string(path) + ext);
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) continue;
+        // A symlink inside the folder must not lead out of it.
+        auto real = fs::canonical(file, ec);
+        if (ec) continue;
+        auto rel = real.lexically_relative(root);
+        if (rel.empty() || *rel.begin() == "..") continue;
+        return real;
+    }
+    return std::nullopt;
+}
+
+void Resources::ClearCache() { Cache().clear(); }
+
+std::map<Resources::Key, std::shared_ptr<void>>& Resources::Cache() {
+    static std::map<Key, std::shared_ptr<void>> cache;
+    return cache;
+}
+
+}  // namespace platform

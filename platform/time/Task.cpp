@@ -1,0 +1,102 @@
+#include "platform/time/Task.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/os/Log.h"
+#include "platform/time/Clock.h"
+
+namespace platform {
+
+namespace {
+Scheduler g_defaultScheduler;
+Scheduler* g_current = &g_defaultScheduler;
+// Wake times are sums of doubles; forgive the last bits so a wait of 0.4 s wakes on frame 24 of 60 Hz.
+constexpr double kWakeSlack = 1e-9;
+}  // namespace
+
+void Task::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        LogError(std::string("timed sequence: ") + e.what());
+    } catch (...) {
+        LogError("timed sequence: unknown exception");
+    }
+}
+
+Task& Task::operator=(Task&& o) noexcept {
+    if (this != &o) {
+        if (m_handle) m_handle.destroy();
+        m_handle = o.m_handle;
+        o.m_handle = {};
+    }
+    return *this;
+}
+
+Task::~Task() {
+    if (m_handle) m_handle.destroy();
+}
+
+Scheduler::~Scheduler() {
+    for (auto& o : m_owned) o.handle.destroy();
+}
+
+void Scheduler::Adopt(Task task, std::weak_ptr<void> host) {
+    auto h = task.Release();
+    if (!h) return;
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    bool hasHost = host.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(host);
+    m_owned.push_back({h, std::move(host), hasHost});
+}
+
+void Scheduler::Sleep(std::coroutine_handle<> h, double wakeTime) {
+    m_sleeping.push_back({h, wakeTime, m_order++});
+}
+
+Scheduler::Owned* Scheduler::FindOwned(std::coroutine_handle<> h) {
+    for (auto& o : m_owned)
+        if (o.handle == h) return &o;
+    return nullptr;
+}
+
+void Scheduler::Finish(std::coroutine_handle<> h) {
+    auto it = std::find_if(m_owned.begin(), m_owned.end(), [h](auto& o) { return o.handle == h; });
+    if (it != m_owned.end()) m_owned.erase(it);
+    h.destroy();
+}
+
+void Scheduler::ResumeDue(double now) {
+    std::vector<Sleeper> due;
+    for (auto it = m_sleeping.begin(); it != m_sleeping.end();) {
+        if (it->wake <= now + kWakeSlack) {
+            due.push_back(*it);
+            it = m_sleeping.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    for (auto& s : due) {
+        Owned* owner = FindOwned(s.handle);
+        if (owner && owner->hasHost && owner->host.expired()) {
+            Finish(s.handle);
+            continue;
+        }
+        s.handle.resume();
+        if (s.handle.done() && FindOwned(s.handle)) Finish(s.handle);
+    }
+}
+
+Scheduler& Scheduler::Current() { return *g_current; }
+
+void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler ? scheduler : &g_defaultScheduler; }
+
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    Scheduler::Current().Sleep(h, Clock::Current().Now() + seconds);
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/render/Color.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Component.h"
+
+namespace platform {
+
+// What is handed down while drawing a subtree.
+struct DrawState {
+    float opacity = 1;
+};
+
+// A component that draws on its node's rectangle and may catch pointer events there.
+class Graphic : public Component {
+public:
+    Color color = Color::White();
+    bool raycastTarget = true;
+
+    virtual void Draw(Renderer& renderer, const DrawState& state) = 0;
+    // Whether a world point is on this graphic for pointer events.
+    virtual bool Hit(Vec2 world) const { return GetNode().WorldRect().Contains(world); }
+};
+
+// Multiplies the alpha of everything drawn in its node's subtree.
+class OpacityGroup : public Component {
+public:
+    float alpha = 1;
+    void Fields(FieldBinder& f) override;
+};
+
+// Draws the scene depth-first in child order, layers bottom to top.
+void DrawTree(Node& root, Renderer& renderer);
+// The top-most graphic under a world point that catches pointer events, or nullptr.
+Node* Raycast(Node& root, Vec2 world);
+
+}  // namespace platform
