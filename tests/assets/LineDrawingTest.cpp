@@ -24,6 +24,7 @@ constexpr int kMargin = 40;
 constexpr int kMinRegionPixels = 400;  // smaller regions are merged into the line by the generator
 constexpr int kMinRegions = 3;
 constexpr int kMaxRegions = 40;
+constexpr int kRichRegions = 6;  // two drawings in three have at least this many
 
 std::filesystem::path DrawingPath(int index) {
     char name[32];
@@ -116,11 +117,14 @@ bool TouchesLine(const std::vector<uint8_t>& alpha, int x, int y) {
     return line(x - 1, y) || line(x + 1, y) || line(x, y - 1) || line(x, y + 1);
 }
 
+int ColourableRegions(const Drawing& drawing) {
+    return static_cast<int>(FindRegions(drawing.alpha).sizes.size()) - 1;  // less the background
+}
+
 class LineDrawingTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(LineDrawingTest, IsAClosedColouringPage) {
     const auto path = DrawingPath(GetParam());
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not drawn yet";
     auto drawing = Load(path);
     ASSERT_TRUE(drawing) << path << " does not decode";
     EXPECT_EQ(drawing->ihdr.width, uint32_t{kWidth});
@@ -155,5 +159,15 @@ TEST_P(LineDrawingTest, IsAClosedColouringPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllAnimals, LineDrawingTest, ::testing::Range(0, kCount));
+
+TEST(LineDrawingSetTest, AllDrawnAndMostRichInRegions) {
+    int rich = 0;
+    for (int i = 0; i < kCount; ++i) {
+        auto drawing = Load(DrawingPath(i));
+        ASSERT_TRUE(drawing) << DrawingPath(i) << " is missing or does not decode";
+        if (ColourableRegions(*drawing) >= kRichRegions) ++rich;
+    }
+    EXPECT_GE(rich * 3, kCount * 2) << rich << " drawings have " << kRichRegions << " or more regions";
+}
 
 }  // namespace

@@ -42,6 +42,7 @@ LEAK_SLACK = 200  # px of background allowed deep in the fills, where a source's
 MIN_REGIONS = 3
 SOLID = 2.0  # ink deeper than this many half strokes is a solid shape, not a stroke
 GAP = 22.0  # px at page scale: line ends this close to another line are joined
+REACH = 40.0  # px at page scale: line ends are carried straight on this far to meet another line
 
 SVG_NS = "http://www.w3.org/2000/svg"
 ET.register_namespace("", SVG_NS)
@@ -223,35 +224,50 @@ def draw_segment(mask, a, b):
     mask[ys, xs] = True
 
 
-def close_gaps(centres, gap):
-    """Joins each loose end of the centre lines to the nearest other line within gap pixels."""
+def close_gaps(centres, gap, reach):
+    """Joins each loose end of the centre lines to another line: the nearest within gap pixels, else
+    the first one met within reach pixels straight on, so that inner strokes close their parts."""
     code = neighbour_code(centres)
-    degree = np.zeros(256, np.int32)
-    for c in range(256):
-        degree[c] = bin(c).count("1")
+    degree = np.array([bin(c).count("1") for c in range(256)])
     ends = np.argwhere(centres & (degree[code] == 1))
-    comp, _ = ndimage.label(centres, structure=np.ones((3, 3)))
     h, w = centres.shape
     out = centres.copy()
     g = int(np.ceil(gap))
+    r = int(np.ceil(max(3 * gap, reach))) + 2
     for y, x in ends:
-        y0, y1, x0, x1 = max(0, y - 3 * g), min(h, y + 3 * g + 1), max(0, x - 3 * g), min(w, x + 3 * g + 1)
+        y0, y1, x0, x1 = max(0, y - r), min(h, y + r + 1), max(0, x - r), min(w, x + r + 1)
         win = centres[y0:y1, x0:x1]
+        ey, ex = y - y0, x - x0
         # Pixels reachable along the line from this end within 3 gaps are its own stroke.
         own = np.zeros(win.shape, bool)
-        own[y - y0, x - x0] = True
+        own[ey, ex] = True
         for _ in range(3 * g):
             grown = ndimage.binary_dilation(own, structure=np.ones((3, 3))) & win
             if (grown == own).all():
                 break
             own = grown
-        cand = np.argwhere(win & ~own)
+        others = win & ~ndimage.binary_dilation(own, structure=np.ones((3, 3)), iterations=2)
+        cand = np.argwhere(others)
         if len(cand) == 0:
             continue
-        d = np.hypot(cand[:, 0] - (y - y0), cand[:, 1] - (x - x0))
+        d = np.hypot(cand[:, 0] - ey, cand[:, 1] - ex)
         i = int(np.argmin(d))
         if d[i] <= gap:
             draw_segment(out, (y, x), (cand[i, 0] + y0, cand[i, 1] + x0))
+            continue
+        oy, ox = np.argwhere(own).mean(axis=0)
+        dy, dx = ey - oy, ex - ox
+        norm = np.hypot(dy, dx)
+        if norm < 2:
+            continue
+        dy, dx = dy / norm, dx / norm
+        for t in range(1, int(reach) + 1):
+            py, px = int(round(ey + dy * t)), int(round(ex + dx * t))
+            if not (0 <= py < win.shape[0] and 0 <= px < win.shape[1]):
+                break
+            if others[py, px] or (t > 1 and others[max(0, py - 1):py + 2, max(0, px - 1):px + 2].any()):
+                draw_segment(out, (y, x), (py + y0, px + x0))
+                break
     return out
 
 
@@ -284,7 +300,7 @@ def line_work(source):
     cls = nearest_fill(cls, seeds)
     labels = regions_of_classes(cls, min_px=int((unit * 0.8) ** 2))
     centres = boundaries(labels) | thin(stroke)
-    centres = close_gaps(centres, GAP * SS)
+    centres = close_gaps(centres, GAP * SS, REACH * SS)
 
     dist = ndimage.distance_transform_edt(~centres)
     cover = np.clip(LINE_RADIUS * SS + 0.5 - dist, 0.0, 1.0)
