@@ -1,0 +1,200 @@
+#include "platform/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/os/Log.h"
+
+namespace platform {
+namespace {
+
+// Writes its lifecycle calls into a shared journal, and can run extra work from Update or OnDestroy.
+class Probe : public Component {
+public:
+    Probe(std::vector<std::string>* journal, std::string name)
+        : m_journal(journal), m_name(std::move(name)) {}
+    ~Probe() override {
+        if (destroyedFlag) *destroyedFlag = true;
+    }
+
+    void Awake() override { Note("Awake"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        Note("Update");
+        if (onUpdate) onUpdate();
+    }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy) onDestroy();
+    }
+
+    std::function<void()> onUpdate, onDestroy;
+    bool* destroyedFlag = nullptr;
+
+private:
+    void Note(const char* what) { m_journal->push_back(m_name + "." + what); }
+    std::vector<std::string>* m_journal;
+    std::string m_name;
+};
+
+Node& AddNamed(Node& parent, const std::string& name) {
+    auto child = Node::Create(name);
+    Node& raw = *child;
+    parent.AddChild(std::move(child));
+    return raw;
+}
+
+class SceneTest : public testing::Test {
+protected:
+    Probe& AddProbe(Node& node, const std::string& name) { return *node.AddComponent<Probe>(&journal, name); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+    }
+
+    std::vector<std::string> journal;
+    Scene scene;
+};
+
+TEST_F(SceneTest, HandlesBecomeNoneOnDestroyForTheNodeAndItsSubtree) {
+    Node& parent = AddNamed(scene.Root(), "Parent");
+    Node& child = AddNamed(parent, "Child");
+    Node& grandchild = AddNamed(child, "Grandchild");
+    Node& sibling = AddNamed(scene.Root(), "Sibling");
+    NodeRef parentRef(&parent), childRef(&child), grandchildRef(&grandchild), siblingRef(&sibling);
+    Ref<Probe> childProbe(&AddProbe(child, "child"));
+    Ref<Probe> siblingProbe(&AddProbe(sibling, "sibling"));
+    ASSERT_TRUE(parentRef && childRef && grandchildRef && childProbe);
+
+    parent.Destroy();
+
+    EXPECT_FALSE(parentRef);
+    EXPECT_TRUE(childRef == nullptr);
+    EXPECT_EQ(grandchildRef.Get(), nullptr);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(childProbe.Get(), nullptr);
+    EXPECT_EQ(siblingRef.Get(), &sibling);
+    EXPECT_TRUE(siblingProbe);
+    Scene::FreeDestroyed();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(grandchildRef);
+    EXPECT_TRUE(siblingRef);
+}
+
+TEST_F(SceneTest, DestroyDetachesAtOnceAndFreesAtTheEndOfTheFrame) {
+    Node& doomed = AddNamed(scene.Root(), "Doomed");
+    Node& inner = AddNamed(doomed, "Inner");
+    bool outerFreed = false, innerFreed = false;
+    AddProbe(doomed, "outer").destroyedFlag = &outerFreed;
+    AddProbe(inner, "inner").destroyedFlag = &innerFreed;
+    std::weak_ptr<Node> weak = doomed.weak_from_this();
+
+    doomed.Destroy();
+    EXPECT_TRUE(scene.Root().Children().empty());
+    EXPECT_EQ(doomed.Parent(), nullptr);
+    EXPECT_EQ(scene.Root().Find("Doomed"), nullptr);
+    EXPECT_TRUE(doomed.Destroyed());
+    EXPECT_TRUE(inner.Destroyed());
+    EXPECT_FALSE(weak.expired());  // still in memory until the frame ends
+    EXPECT_EQ(Count("outer.OnDestroy"), 0);
+
+    // A destroyed node takes no part in the rest of the frame.
+    scene.UpdateComponents();
+    EXPECT_EQ(Count("outer.Update") + Count("inner.Update"), 0);
+
+    doomed.Destroy();  // a second Destroy is harmless
+    Scene::FreeDestroyed();
+    EXPECT_EQ(Count("outer.OnDestroy"), 1);
+    EXPECT_EQ(Count("inner.OnDestroy"), 1);
+    EXPECT_TRUE(weak.expired());
+    EXPECT_TRUE(outerFreed);
+    EXPECT_TRUE(innerFreed);
+}
+
+TEST_F(SceneTest, OnDestroyMayDestroyMoreNodesWhichAreFreedInTheSamePass) {
+    Node& first = AddNamed(scene.Root(), "First");
+    Node& second = AddNamed(scene.Root(), "Second");
+    bool secondFreed = false;
+    Probe& firstProbe = AddProbe(first, "first");
+    AddProbe(second, "second").destroyedFlag = &secondFreed;
+    NodeRef secondRef(&second);
+    firstProbe.onDestroy = [secondRef]() mutable {
+        if (secondRef) secondRef->Destroy();
+        throw std::runtime_error("bad teardown");
+    };
+
+    first.Destroy();
+    ScopedLogCapture capture;
+    Scene::FreeDestroyed();
+    EXPECT_TRUE(capture.Contains("bad teardown"));
+    EXPECT_EQ(Count("second.OnDestroy"), 1);
+    EXPECT_TRUE(secondFreed);
+    EXPECT_TRUE(scene.Root().Children().empty());
+}
+
+TEST_F(SceneTest, StartRunsOnceBeforeTheFirstUpdateOfActiveNodesOnly) {
+    Node& shown = AddNamed(scene.Root(), "Shown");
+    Node& hiddenParent = AddNamed(scene.Root(), "Hidden");
+    hiddenParent.SetActive(false);
+    Node& hiddenChild = AddNamed(hiddenParent, "Child");
+    AddProbe(shown, "shown");
+    AddProbe(hiddenChild, "hidden");
+    EXPECT_EQ(journal, (std::vector<std::string>{"shown.Awake", "hidden.Awake"}));
+
+    scene.UpdateComponents();
+    scene.UpdateComponents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"shown.Awake", "hidden.Awake", "shown.Start", "shown.Update",
+                                                 "shown.Update"}));
+
+    hiddenParent.SetActive(true);
+    journal.clear();
+    scene.UpdateComponents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"shown.Update", "hidden.Start", "hidden.Update"}));
+}
+
+TEST_F(SceneTest, ComponentsAddedDuringUpdateStartBeforeTheirFirstUpdate) {
+    Node& spawner = AddNamed(scene.Root(), "Spawner");
+    Probe& probe = AddProbe(spawner, "spawner");
+    int spawned = 0;
+    probe.onUpdate = [&] {
+        if (spawned++ > 0) return;
+        Node& fresh = AddNamed(scene.Root(), "Fresh");
+        AddProbe(fresh, "fresh");
+        AddProbe(spawner, "late");  // on the node being updated right now
+    };
+
+    scene.UpdateComponents();
+    EXPECT_EQ(Count("fresh.Awake"), 1);
+    EXPECT_EQ(Count("fresh.Update") + Count("late.Update"), 0);
+    scene.UpdateComponents();
+    scene.UpdateComponents();
+
+    for (const std::string name : {"fresh", "late"}) {
+        SCOPED_TRACE(name);
+        auto start = std::find(journal.begin(), journal.end(), name + ".Start");
+        auto update = std::find(journal.begin(), journal.end(), name + ".Update");
+        ASSERT_NE(start, journal.end());
+        EXPECT_LT(start, update);
+        EXPECT_EQ(Count(name + ".Start"), 1);
+        EXPECT_EQ(Count(name + ".Update"), 2);
+    }
+}
+
+TEST_F(SceneTest, AnUpdateThatThrowsIsLoggedAndTheOthersStillRun) {
+    Node& node = AddNamed(scene.Root(), "Node");
+    AddProbe(node, "bad").onUpdate = [] { throw std::runtime_error("update blew up"); };
+    AddProbe(node, "good");
+
+    ScopedLogCapture capture;
+    scene.UpdateComponents();
+    EXPECT_TRUE(capture.Contains("update blew up"));
+    EXPECT_EQ(Count("good.Update"), 1);
+}
+
+}  // namespace
+}  // namespace platform
