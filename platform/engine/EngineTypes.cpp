@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Registry.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     Registry::Register<ImageView>("ImageView");
     Registry::Register<TextLabel>("TextLabel");
     Registry::Register<Slider>("Slider");
+    Registry::Register<ScrollList>("ScrollList");
     Registry::Register<OpacityGroup>("OpacityGroup");
     Registry::Register<Camera>("Camera");
     Registry::Register<ParticleEffect>("ParticleEffect");
