@@ -109,10 +109,10 @@ TEST_F(ScrollListTest, ScrollIntoViewCentresAChildWithinTheEnds) {
 }
 
 TEST_F(ScrollListTest, ContentOutsideTheViewportIsNotHit) {
-    // Pushed 100 units up, the tile sticks out above the viewport: there it is clipped away and not hit.
-    contentNode->localPosition.y = 400;
+    // Pushed 80 units up, the tile sticks out above the viewport: there it is clipped away and not hit.
+    contentNode->localPosition.y = 380;
     Node* tile = contentNode->Find("Tile");
-    EXPECT_EQ(Raycast(engine.GetScene().Root(), {0, 280}), tile);
+    EXPECT_EQ(Raycast(engine.GetScene().Root(), {0, 290}), tile);
     EXPECT_EQ(Raycast(engine.GetScene().Root(), {0, 330}), nullptr);
 }
 
