@@ -28,7 +28,7 @@ ANIMALS = [
     ("bat", "박쥐", ("svg", "bat.svg")),
     ("hedgehog", "고슴도치", ("svg", "hedgehog.svg")),
     ("land turtle", "육지거북", ("openmoji", "1F422")),
-    ("snake", "뱀", ("openmoji", "1F40D")),
+    ("snake", "뱀", ("svg", "snake.svg")),
     ("rabbit", "토끼", ("openmoji", "1F407")),
     ("sparrow", "참새", ("svg", "sparrow.svg")),
     ("swan", "고니", ("svg", "swan.svg")),

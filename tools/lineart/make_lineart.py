@@ -288,6 +288,14 @@ def line_work(source):
     half_stroke = unit * 1.0
     ink_depth = ndimage.distance_transform_edt(ink)
     core = ink_depth > SOLID * half_stroke
+    # Small round ink shapes (eyes, nostrils) stay solid too, however thin their ink.
+    comp, n = ndimage.label(ink)
+    if n:
+        area = np.bincount(comp.ravel(), minlength=n + 1)
+        depth = np.asarray(ndimage.maximum(ink_depth, comp, index=np.arange(n + 1)))
+        round_dot = (area < 5.0 * np.maximum(depth, 1) ** 2) & (depth > 0.6 * half_stroke)
+        round_dot[0] = False
+        core |= round_dot[comp] & (ink_depth > 0.5 * depth[comp])
     solid = np.zeros(ink.shape, bool)
     stroke = ink
     if core.any():
@@ -389,9 +397,8 @@ def save_drawing(index, alpha):
 
 
 def contact_sheet():
-    font_path = "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"
-    font = ImageFont.truetype(font_path, 22)
-    cols, tw, th, label = 5, 288, 346, 34
+    font = ImageFont.truetype("/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf", 20)
+    cols, tw, th, label = 5, 288, 346, 56
     rows = (len(ANIMALS) + cols - 1) // cols
     sheet = Image.new("RGB", (cols * tw, rows * (th + label)), "white")
     draw = ImageDraw.Draw(sheet)
@@ -404,8 +411,8 @@ def contact_sheet():
             tile.paste((0, 0, 0), (0, 0), im)
             sheet.paste(tile, (x, y))
         draw.rectangle([x, y, x + tw - 1, y + th + label - 1], outline=(200, 200, 200))
-        draw.text((x + tw // 2, y + th + label // 2), "%d %s %s" % (i, name, korean), fill="black",
-                  font=font, anchor="mm")
+        draw.text((x + tw // 2, y + th + 14), "%d %s" % (i, name), fill="black", font=font, anchor="mm")
+        draw.text((x + tw // 2, y + th + 40), korean, fill="black", font=font, anchor="mm")
     os.makedirs(os.path.dirname(SHEET), exist_ok=True)
     sheet.save(SHEET, optimize=True)
 

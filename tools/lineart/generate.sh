@@ -1,0 +1,13 @@
+#!/bin/sh
+# Regenerates resources/Texture/Coloring/cc000_*.png and docs/lineart_sheet.png.
+# Installs its inputs first: Debian's numpy, scipy, Pillow, rsvg-convert and the Nanum fonts (sheet
+# labels), and the openmoji npm package into tools/lineart/node_modules (git-ignored).
+set -eu
+cd "$(dirname "$0")"
+if ! /usr/bin/python3 -c 'import numpy, scipy, PIL' 2>/dev/null || ! command -v rsvg-convert >/dev/null ||
+   [ ! -f /usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf ]; then
+    apt-get update
+    apt-get install -y python3-numpy python3-scipy python3-pil librsvg2-bin fonts-nanum
+fi
+[ -d node_modules/openmoji ] || npm install --no-package-lock --no-audit --no-fund
+exec /usr/bin/python3 make_lineart.py "$@"
