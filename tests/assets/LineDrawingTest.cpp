@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <spng.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
