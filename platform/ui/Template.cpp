@@ -1,5 +1,7 @@
 #include "platform/ui/Template.h"
 
+#include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -63,7 +65,10 @@ bool ParseColor(const json& v, platform::Color& out) {
         std::string s = v.get<std::string>();
         if (s.size() != 7 && s.size() != 9) return false;
         if (s[0] != '#') return false;
-        unsigned long bits = std::stoul(s.substr(1), nullptr, 16);
+        // from_chars takes no sign or prefix, and the whole text after '#' must be hex digits.
+        uint32_t bits = 0;
+        auto [end, ec] = std::from_chars(s.data() + 1, s.data() + s.size(), bits, 16);
+        if (ec != std::errc{} || end != s.data() + s.size()) return false;
         if (s.size() == 7) bits = (bits << 8) | 0xff;
         out = {((bits >> 24) & 0xff) / 255.0f, ((bits >> 16) & 0xff) / 255.0f, ((bits >> 8) & 0xff) / 255.0f,
                (bits & 0xff) / 255.0f};

@@ -1,0 +1,110 @@
+#include "platform/resources/Resources.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/os/Log.h"
+#include "platform/render/Png.h"
+#include "platform/ui/Template.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A resources folder made for each test, holding a PNG, a template and a PNG outside it.
+class ResourcesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / ("cz-res-" + std::to_string(getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        root = m_dir / "resources";
+        fs::create_directories(root / "Texture" / "Coloring");
+        fs::create_directories(root / "00_Prefab" / "UI");
+        WritePng(root / "Texture" / "Coloring" / "cc000_05.png", 3, 2);
+        WritePng(m_dir / "outside.png", 1, 1);
+        WriteText(root / "00_Prefab" / "UI" / "pf_Card.json", R"({"name": "Card", "size": [10, 20]})");
+        Resources::SetRoot(root);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    static void WritePng(const fs::path& file, int w, int h) {
+        Texture t(w, h);
+        t.Fill(Color(1, 0, 0, 1));
+        auto bytes = EncodePng(t);
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+    fs::path root;
+
+private:
+    fs::path m_dir;
+};
+
+TEST_F(ResourcesTest, LoadsByPathWithoutExtensionAndCaches) {
+    auto first = Resources::Load<Texture>("Texture/Coloring/cc000_05");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Width(), 3);
+    EXPECT_EQ(first->Height(), 2);
+    EXPECT_EQ(Resources::Load<Texture>("Texture/Coloring/cc000_05"), first);
+
+    // The cache answers even once the file is gone; clearing it goes back to the folder.
+    fs::remove(root / "Texture" / "Coloring" / "cc000_05.png");
+    EXPECT_EQ(Resources::Load<Texture>("Texture/Coloring/cc000_05"), first);
+    Resources::ClearCache();
+    EXPECT_EQ(Resources::Load<Texture>("Texture/Coloring/cc000_05"), nullptr);
+
+    auto card = Resources::Load<Template>("00_Prefab/UI/pf_Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Card"), card);
+}
+
+TEST_F(ResourcesTest, PathsThatAreMissingOrLeaveTheFolderGiveNone) {
+    fs::create_symlink(root.parent_path() / "outside.png", root / "Texture" / "escape.png");
+    const std::string absolute = (root / "Texture" / "Coloring" / "cc000_05").string();
+    const std::string cases[] = {
+        "Texture/Coloring/cc000_99",      // missing
+        "Texture/Coloring/cc000_05.png",  // the extension is not part of the path
+        "../outside",                     // leaves the folder
+        "Texture/../../outside",
+        "Texture/./Coloring/cc000_05",
+        absolute,  // absolute, though the file exists
+        "Texture\\Coloring\\cc000_05",
+        "Texture/escape",  // a link inside that leads outside
+        "",
+        "Texture/Coloring",  // a folder
+    };
+    for (const auto& path : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Resources::Load<Texture>(path), nullptr);
+    }
+    // A missing resource is not remembered as missing.
+    WritePng(root / "Texture" / "Coloring" / "cc000_99.png", 1, 1);
+    EXPECT_NE(Resources::Load<Texture>("Texture/Coloring/cc000_99"), nullptr);
+}
+
+TEST_F(ResourcesTest, APathOfTheWrongKindGivesNone) {
+    EXPECT_EQ(Resources::Load<Texture>("00_Prefab/UI/pf_Card"), nullptr);
+    EXPECT_EQ(Resources::Load<Template>("Texture/Coloring/cc000_05"), nullptr);
+    // The same file under the same path still loads as its own kind afterwards.
+    EXPECT_NE(Resources::Load<Template>("00_Prefab/UI/pf_Card"), nullptr);
+
+    // A file with the right extension but bad contents gives none too, and says which file.
+    WriteText(root / "00_Prefab" / "UI" / "pf_Bad.json", "{\"name\": ");
+    WriteText(root / "Texture" / "fake.png", "not a picture");
+    ScopedLogCapture capture;
+    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Bad"), nullptr);
+    EXPECT_TRUE(capture.Contains("pf_Bad.json: not valid JSON"));
+    EXPECT_EQ(Resources::Load<Texture>("Texture/fake"), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
