@@ -1,0 +1,299 @@
+#include "platform/input/EventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/os/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/ImageView.h"
+
+namespace platform {
+namespace {
+
+using Type = PointerEventType;
+
+const char* Name(Type type) {
+    switch (type) {
+        case Type::Down:
+            return "Down";
+        case Type::Up:
+            return "Up";
+        case Type::Click:
+            return "Click";
+        case Type::BeginDrag:
+            return "BeginDrag";
+        case Type::Drag:
+            return "Drag";
+        case Type::EndDrag:
+            return "EndDrag";
+        case Type::Scroll:
+            return "Scroll";
+        default:
+            return "?";
+    }
+}
+
+// Handles pointer events as a component, writing them into the same journal as the bindings.
+class Handler : public Component {
+public:
+    Handler(std::vector<std::string>* journal, Type type) : m_journal(journal), m_type(type) {}
+    void Start() override { m_journal->push_back(GetNode().Name() + ".Start"); }
+    bool HandlesPointer(Type type) const override { return type == m_type; }
+    void OnPointer(Type type, const PointerEventData&) override {
+        m_journal->push_back(GetNode().Name() + "." + Name(type) + "(component)");
+    }
+
+private:
+    std::vector<std::string>* m_journal;
+    Type m_type;
+};
+
+// The screen is 720 x 1280 pixels, so a screen point is its design point offset by (360, 640).
+class EventSystemTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(720, 1280);
+        camera = &Add(scene.Root(), "Camera");
+        camera->AddComponent<Camera>();
+        bot = &Add(scene.Root(), "Bot");
+        top = &Add(scene.Root(), "Top");
+    }
+
+    Node& Add(Node& parent, const std::string& name) {
+        auto node = Node::Create(name);
+        Node& raw = *node;
+        parent.AddChild(std::move(node));
+        return raw;
+    }
+    // A raycast target of `size` centred on design point (x, y).
+    Node& Image(Node& parent, const std::string& name, float x, float y, Vec2 size = {100, 100}) {
+        Node& node = Add(parent, name);
+        node.localPosition = {x, y, 0};
+        node.size = size;
+        node.AddComponent<ImageView>();
+        return node;
+    }
+    void Bind(Node& node, std::initializer_list<Type> types) {
+        for (Type type : types)
+            node.bindings[static_cast<size_t>(type)] = [this, &node, type] {
+                journal.push_back(node.Name() + "." + Name(type));
+                if (const PointerEventData* data = EventSystem::Current()) lastData = *data;
+            };
+    }
+
+    // Design point to screen pixels.
+    static Vec2 Screen(float x, float y) { return {x + 360, y + 640}; }
+    void Down(float x, float y, int id = 0) { events.Queue({PointerInput::Kind::Down, id, Screen(x, y)}); }
+    void Move(float x, float y, int id = 0) { events.Queue({PointerInput::Kind::Move, id, Screen(x, y)}); }
+    void Up(float x, float y, int id = 0) { events.Queue({PointerInput::Kind::Up, id, Screen(x, y)}); }
+    void Frame() {
+        events.UpdateInputState(state);
+        events.Dispatch(scene.Root());
+    }
+    std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
+
+    Scene scene;
+    EventSystem events;
+    InputState state;
+    Node* camera = nullptr;
+    Node* bot = nullptr;
+    Node* top = nullptr;
+    std::vector<std::string> journal;
+    PointerEventData lastData;
+};
+
+using Journal = std::vector<std::string>;
+
+TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameNode) {
+    Node& a = Image(*bot, "A", 0, 0);
+    Node& b = Image(*bot, "B", 200, 0);
+    Bind(a, {Type::Down, Type::Up, Type::Click});
+    Bind(b, {Type::Down, Type::Up, Type::Click});
+
+    Down(10, 20);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"A.Down"});
+    EXPECT_EQ(lastData.worldPosition, Vec2(10, 20));
+    EXPECT_EQ(lastData.screenPosition, Vec2(370, 660));
+    Up(-40, 45);  // still inside A
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"A.Up", "A.Click"}));
+    EXPECT_EQ(lastData.pressScreenPosition, Vec2(370, 660));
+
+    // Released over another node: the release goes where the press was, and nobody clicks.
+    Down(0, 0);
+    Up(200, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"A.Down", "A.Up"}));
+
+    // Released over nothing, or on empty space from the start.
+    Down(200, 0);
+    Up(500, 500);
+    Down(500, 500);
+    Up(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"B.Down", "B.Up"}));
+
+    // A release without a press is ignored.
+    Up(0, 0);
+    Frame();
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(EventSystemTest, ANodeDestroyedBetweenPressAndReleaseGetsNothingMore) {
+    Node& a = Image(*bot, "A", 0, 0);
+    Bind(a, {Type::Down, Type::Up, Type::Click});
+    Down(0, 0);
+    Frame();
+    a.Destroy();
+    Up(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"A.Down"});
+}
+
+TEST_F(EventSystemTest, MovingMoreThanTenPixelsStartsADragThatBubblesApartFromTheClick) {
+    // A tile that clicks inside a list that drags.
+    Node& list = Image(*bot, "List", 0, 0, {400, 400});
+    Bind(list, {Type::BeginDrag, Type::Drag, Type::EndDrag});
+    Node& tile = Image(list, "Tile", 0, 0);
+    Bind(tile, {Type::Click});
+
+    // Exactly 10 pixels away (6, 8) is still a tap.
+    Down(0, 0);
+    Move(6, 8);
+    Move(-10, 0);
+    Up(6, 8);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"Tile.Click"});
+
+    Down(0, 0);
+    Move(8, 7);  // 10.6 pixels
+    Move(30, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"List.BeginDrag", "List.Drag", "List.Drag"}));
+    EXPECT_EQ(lastData.screenPosition, Screen(30, 0));
+    Up(0, 0);  // back over the tile: still no click once a drag began
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"List.EndDrag"});
+
+    // The next press starts afresh.
+    Down(0, 0);
+    Up(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"Tile.Click"});
+}
+
+TEST_F(EventSystemTest, WithoutADragHandlerMovingDoesNotCancelTheClick) {
+    Node& a = Image(*bot, "A", 0, 0);
+    Bind(a, {Type::Click});
+    Down(-40, 0);
+    Move(40, 0);
+    Up(40, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"A.Click"});
+}
+
+TEST_F(EventSystemTest, TheTopMostActiveRaycastTargetWins) {
+    Node& under = Image(*bot, "Under", 0, 0);
+    Node& over = Image(*bot, "Over", 0, 0);
+    Node& above = Image(*top, "Above", 0, 0);
+    Node& glass = Image(*top, "Glass", 0, 0);  // drawn last but lets the pointer through
+    glass.GetComponent<ImageView>()->raycastTarget = false;
+    for (Node* n : {&under, &over, &above, &glass}) Bind(*n, {Type::Click});
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"higher layer", [] {}, "Above.Click"},
+        {"inactive node", [&] { above.SetActive(false); }, "Over.Click"},
+        {"inactive layer, later sibling", [&] { top->SetActive(false); }, "Over.Click"},
+        {"inactive sibling", [&] { over.SetActive(false); }, "Under.Click"},
+        {"destroyed node",
+         [&] {
+             top->SetActive(true);
+             above.SetActive(true);
+             above.Destroy();
+         },
+         "Under.Click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        Down(0, 0);
+        Up(0, 0);
+        Frame();
+        EXPECT_EQ(TakeJournal(), Journal{c.expected});
+    }
+}
+
+TEST_F(EventSystemTest, EventsBubbleToTheNearestAncestorThatBindsThem) {
+    Node& panel = Add(*bot, "Panel");
+    Bind(panel, {Type::Click, Type::Down});
+    Node& card = Add(panel, "Card");
+    Bind(card, {Type::Click});
+    Node& picture = Image(card, "Picture", 0, 0);  // binds nothing itself
+    (void)picture;
+    Down(0, 0);
+    Up(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"Panel.Down", "Card.Click"}));
+}
+
+TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndDispatchGoesOn) {
+    Node& a = Image(*bot, "A", 0, 0);
+    a.bindings[static_cast<size_t>(Type::Click)] = [] { throw std::runtime_error("tap handler broke"); };
+    a.AddComponent<Handler>(&journal, Type::Click);
+    Node& b = Image(*bot, "B", 200, 0);
+    Bind(b, {Type::Click});
+
+    ScopedLogCapture capture;
+    Down(0, 0);
+    Up(0, 0);
+    Down(200, 0);
+    Up(200, 0);
+    Frame();
+    EXPECT_TRUE(capture.Contains("tap handler broke"));
+    // The component on the same node runs (started first), and so does the next tap.
+    EXPECT_EQ(TakeJournal(), (Journal{"A.Start", "A.Click(component)", "B.Click"}));
+}
+
+TEST_F(EventSystemTest, APointOutsideAClippingParentDoesNotHitItsChild) {
+    Node& behind = Image(*bot, "Behind", 0, 0, {720, 1280});
+    Bind(behind, {Type::Down});
+    Node& viewport = Image(*bot, "Viewport", 0, 0, {200, 200});
+    viewport.clipChildren = true;
+    Bind(viewport, {Type::Down});
+    Node& row = Image(viewport, "Row", 0, 0, {600, 50});  // sticks out on both sides
+    Bind(row, {Type::Down});
+
+    Down(50, 0);      // inside both
+    Down(250, 0, 1);  // on the row, outside the viewport
+    Down(0, 80, 2);   // inside the viewport, off the row
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"Row.Down", "Behind.Down", "Viewport.Down"}));
+}
+
+TEST_F(EventSystemTest, WheelRaisesScrollWithItsAmountOverThePointer) {
+    Node& list = Image(*bot, "List", 0, 0);
+    Bind(list, {Type::Scroll});
+    events.Queue({PointerInput::Kind::Wheel, 0, Screen(10, 10), 1.5f});
+    events.Queue({PointerInput::Kind::Wheel, 0, Screen(300, 300), -4});
+    Frame();
+    EXPECT_FLOAT_EQ(state.wheel, -2.5f);
+    EXPECT_EQ(state.mousePosition, Screen(300, 300));
+    EXPECT_EQ(TakeJournal(), Journal{"List.Scroll"});
+    EXPECT_FLOAT_EQ(lastData.wheel, 1.5f);
+    Frame();
+    EXPECT_EQ(state.wheel, 0);
+}
+
+}  // namespace
+}  // namespace platform
