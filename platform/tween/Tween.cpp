@@ -40,7 +40,9 @@ void TweenRunner::Advance(double now) {
     for (auto& t : running) {
         if (!t.alive()) continue;
         double progress = t.duration > 0 ? (now - t.start) / t.duration : 1.0;
-        bool done = progress >= 1.0 - 1e-9;
+        // Durations are floats (0.1f is a little over 0.1 s): forgive their rounding so a tween of whole
+        // frames ends on its last frame instead of lingering one more.
+        bool done = progress >= 1.0 - 1e-6;
         t.apply(EaseInOutQuad(done ? 1.0f : static_cast<float>(progress)));
         if (!done) kept.push_back(std::move(t));
     }
