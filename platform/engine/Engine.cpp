@@ -87,7 +87,12 @@ void Engine::Draw(Renderer& renderer) {
 }
 
 void StartSequence(Component& host, Task task) {
-    Scheduler::Current().Adopt(std::move(task), host.weak_from_this());
+    // A destroyed host is gone at once, though it is freed only at the end of the frame.
+    std::weak_ptr<Component> weak = host.weak_from_this();
+    Scheduler::Current().Adopt(std::move(task), weak, [weak] {
+        auto c = weak.lock();
+        return c && c->Alive();
+    });
 }
 
 }  // namespace platform

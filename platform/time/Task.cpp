@@ -42,7 +42,7 @@ Scheduler::~Scheduler() {
     for (auto& o : m_owned) o.handle.destroy();
 }
 
-void Scheduler::Adopt(Task task, std::weak_ptr<void> host) {
+void Scheduler::Adopt(Task task, std::weak_ptr<void> host, std::function<bool()> hostAlive) {
     auto h = task.Release();
     if (!h) return;
     if (h.done()) {
@@ -50,7 +50,7 @@ void Scheduler::Adopt(Task task, std::weak_ptr<void> host) {
         return;
     }
     bool hasHost = host.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(host);
-    m_owned.push_back({h, std::move(host), hasHost});
+    m_owned.push_back({h, std::move(host), hasHost, std::move(hostAlive)});
 }
 
 void Scheduler::Sleep(std::coroutine_handle<> h, double wakeTime) {
@@ -82,7 +82,9 @@ void Scheduler::ResumeDue(double now) {
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& s : due) {
         Owned* owner = FindOwned(s.handle);
-        if (owner && owner->hasHost && owner->host.expired()) {
+        bool hostGone = owner && ((owner->hasHost && owner->host.expired()) ||
+                                  (owner->hostAlive && !owner->hostAlive()));
+        if (hostGone) {
             Finish(s.handle);
             continue;
         }

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,8 +45,9 @@ class Scheduler {
 public:
     ~Scheduler();
 
-    // Takes over a started task; `host` is a liveness token of whoever runs it.
-    void Adopt(Task task, std::weak_ptr<void> host);
+    // Takes over a started task; `host` is a liveness token of whoever runs it. `hostAlive`, when given,
+    // tells sooner than the token that the host is gone (a destroyed component not yet freed).
+    void Adopt(Task task, std::weak_ptr<void> host, std::function<bool()> hostAlive = {});
     // Resumes every sequence whose wake time is not later than `now`, in the order they went to sleep.
     void ResumeDue(double now);
     size_t Pending() const { return m_sleeping.size(); }
@@ -66,6 +68,7 @@ private:
         std::coroutine_handle<> handle;
         std::weak_ptr<void> host;
         bool hasHost;
+        std::function<bool()> hostAlive;
     };
     void Finish(std::coroutine_handle<> h);
     Owned* FindOwned(std::coroutine_handle<> h);

@@ -113,10 +113,19 @@ TEST_F(SchedulerTest, ASequenceWhoseHostIsGoneIsDroppedWithoutResuming) {
     scheduler.Adopt(sequence(), host);
     auto other = std::make_shared<int>(1);
     scheduler.Adopt(WaitAndNote(0.5, &otherFrames), other);
+    // A host whose token lives on but whose check says it is gone counts as gone.
+    bool checkedHostAlive = true, checkedResumed = false;
+    auto checked = [&]() -> Task {
+        co_await Wait(0.5);
+        checkedResumed = true;
+    };
+    scheduler.Adopt(checked(), other, [&] { return checkedHostAlive; });
     RunFrames(10);
     host.reset();
+    checkedHostAlive = false;
     RunFrames(30);
     EXPECT_FALSE(resumed);
+    EXPECT_FALSE(checkedResumed);
     EXPECT_TRUE(frameFreed);
     EXPECT_EQ(otherFrames, std::vector<uint64_t>{30});  // a living host keeps its sequence going
     EXPECT_EQ(scheduler.Pending(), 0u);
