@@ -241,10 +241,28 @@ private:
 const std::set<std::string, std::less<>> kNodeKeys = {"name", "active", "pos", "scale", "size",
                                                       "pivot", "clip", "components", "on", "children"};
 
+// A rect value: an array of `min`..`max` numbers, or (for scale) one number.
+bool NumbersOk(const json& node, const char* key, size_t min, size_t max, bool scalarOk) {
+    auto it = node.find(key);
+    if (it == node.end()) return true;
+    if (scalarOk && it->is_number()) return true;
+    if (!it->is_array() || it->size() < min || it->size() > max) return false;
+    for (auto& v : *it)
+        if (!v.is_number()) return false;
+    return true;
+}
+
 bool Validate(const json& node, std::string& error) {
     if (!node.is_object()) return (error = "a node is not an object"), false;
     for (auto& [key, value] : node.items())
         if (!kNodeKeys.count(key)) return (error = "unknown node key '" + key + "'"), false;
+    if (!NumbersOk(node, "pos", 2, 3, false) || !NumbersOk(node, "scale", 2, 3, true) ||
+        !NumbersOk(node, "size", 2, 2, false) || !NumbersOk(node, "pivot", 2, 2, false))
+        return (error = "node '" + node.value("name", std::string{}) + "' has a bad pos, scale, size or pivot"), false;
+    if (auto it = node.find("name"); it != node.end() && !it->is_string()) return (error = "a name is not a text"), false;
+    for (const char* flag : {"active", "clip"})
+        if (auto it = node.find(flag); it != node.end() && !it->is_boolean())
+            return (error = std::string("'") + flag + "' is not true or false"), false;
     if (auto it = node.find("components"); it != node.end()) {
         if (!it->is_array()) return (error = "'components' is not an array"), false;
         for (auto& comp : *it) {

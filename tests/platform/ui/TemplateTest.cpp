@@ -219,6 +219,9 @@ TEST_F(TemplateTest, UnknownNamesFailAtLoadNamingTheSource) {
         {R"({"components": [{"label": "x"}]})", "a component has no type"},
         {R"({"colour": [1, 1, 1]})", "unknown node key 'colour'"},
         {R"({"children": {"name": "x"}})", "'children' is not an array"},
+        {R"({"name": "A", "size": 720})", "node 'A' has a bad pos, scale, size or pivot"},
+        {R"({"name": "B", "pivot": [0.5, "top"]})", "node 'B' has a bad pos, scale, size or pivot"},
+        {R"({"active": "yes"})", "'active' is not true or false"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
