@@ -4,6 +4,7 @@
 #include "app/Lobby.h"
 #include "app/Main.h"
 #include "app/UIMgr.h"
+#include "coloring/lobby/Information.h"
 #include "common/AdMob.h"
 #include "common/CpCameraResolution.h"
 #include "common/CpDelete.h"
@@ -26,6 +27,7 @@ void RegisterAppTypes() {
         .Bind("OnDrage_Voice", &Option::OnDrage_Voice)
         .Bind("OnDrage_Effect", &Option::OnDrage_Effect)
         .Bind("OnDrage_BGM", &Option::OnDrage_BGM);
+    Registry::Register<Information>("Information");
     Registry::Register<AdMob>("AdMob");
     Registry::Register<CpCameraResolution>("CpCameraResolution");
     Registry::Register<CpDelete>("CpDelete");

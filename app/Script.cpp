@@ -8,6 +8,7 @@
 
 #include "app/Cmd.h"
 #include "app/UIMgr.h"
+#include "coloring/lobby/Information.h"
 #include "platform/backend/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventSystem.h"
@@ -212,6 +213,7 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         state["screen"] = ScreenName(UIMgr::m_CurUI);
         state["panels"] = nlohmann::json::array();
         if (Option::m_This) state["panels"].push_back("Option");
+        if (Information::m_This) state["panels"].push_back("Information");
         state["texts"] = nlohmann::json::array();
         CollectTexts(engine.GetScene().Root(), state["texts"]);
         std::ofstream out(c.args[0]);

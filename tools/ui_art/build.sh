@@ -49,6 +49,8 @@ switch_knob       48   48
 btn_round_white  120  120
 btn_back         110  110
 btn_home         110  110
+info_card        680  960
+info_facts       600  248
 '
 
 echo "$sprites" | while read -r name w h; do

@@ -1,0 +1,3 @@
+#include "coloring/stage/CCStage.h"
+
+int CCStage::m_nCurStageIdx = 0;
