@@ -1,6 +1,6 @@
 #pragma once
 
-// The colouring stage. For now it holds only the current picture index, which other screens and panels read.
+// The colouring stage. m_nCurStageIdx is the current picture index, which the lobby's panels read.
 class CCStage {
 public:
     static int m_nCurStageIdx;
