@@ -33,6 +33,7 @@ void ParticleEffect::Fields(FieldBinder& f) {
     f.Int("maxParticles", maxParticles);
     f.Int("seed", seed);
     f.Color("color", color);
+    f.ColorArray("colors", colors);
 }
 
 void ParticleEffect::Awake() {

@@ -25,6 +25,7 @@ public:
     virtual void Bool(const char* name, bool& value) = 0;
     virtual void String(const char* name, std::string& value) = 0;
     virtual void Color(const char* name, platform::Color& value) = 0;
+    virtual void ColorArray(const char* name, std::vector<platform::Color>& value) = 0;
     virtual void Vec2(const char* name, platform::Vec2& value) = 0;
     virtual void Node(const char* name, NodeRef& value) = 0;
     virtual void NodeArray(const char* name, std::vector<NodeRef>& value) = 0;

@@ -12,6 +12,7 @@ void ImageView::Fields(FieldBinder& f) {
     f.Bool("raycastTarget", raycastTarget);
     f.Float("fillAmount", fillAmount);
     f.Bool("nativeSize", nativeSize);
+    f.Bool("preserveAspect", preserveAspect);
 }
 
 void ImageView::Awake() {
@@ -33,6 +34,11 @@ void ImageView::Draw(Renderer& renderer, const DrawState& state) {
         return;
     }
     Rect src = sprite.rect;
+    if (preserveAspect && src.w > 0 && src.h > 0) {
+        float scale = std::min(dst.w / src.w, dst.h / src.h);
+        float w = src.w * scale, h = src.h * scale;
+        dst = {dst.x + (dst.w - w) / 2, dst.y + (dst.h - h) / 2, w, h};
+    }
     float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (fill <= 0) return;
     src.w *= fill;

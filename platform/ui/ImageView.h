@@ -24,6 +24,8 @@ public:
     // Horizontal fill from the left, 0..1: the part of the picture that is shown.
     float fillAmount = 1;
     bool nativeSize = false;
+    // Fits the picture inside the rectangle keeping its proportions, centred.
+    bool preserveAspect = false;
 };
 
 }  // namespace platform

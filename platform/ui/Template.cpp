@@ -37,6 +37,7 @@ public:
     void Bool(const char* n, bool&) override { names.insert(n); }
     void String(const char* n, std::string&) override { names.insert(n); }
     void Color(const char* n, platform::Color&) override { names.insert(n); }
+    void ColorArray(const char* n, std::vector<platform::Color>&) override { names.insert(n); }
     void Vec2(const char* n, platform::Vec2&) override { names.insert(n); }
     void Node(const char* n, NodeRef&) override { names.insert(n); }
     void NodeArray(const char* n, std::vector<NodeRef>&) override { names.insert(n); }
@@ -128,6 +129,12 @@ public:
     }
     void Color(const char* n, platform::Color& v) override {
         if (auto* j = Find(n); j && !ParseColor(*j, v)) Fail(n, "is not a colour");
+    }
+    void ColorArray(const char* n, std::vector<platform::Color>& v) override {
+        ForArray(n, [&](size_t count) { v.assign(count, {}); },
+                 [&](size_t i, const json& e) {
+                     if (!ParseColor(e, v[i])) Fail(n, "is not a list of colours");
+                 });
     }
     void Vec2(const char* n, platform::Vec2& v) override {
         if (auto* j = Find(n)) {
