@@ -51,6 +51,13 @@ btn_back         110  110
 btn_home         110  110
 info_card        680  960
 info_facts       600  248
+stage_bg         720 1280
+tool_crayon       84  112
+tool_sticker      88   88
+tool_swatch_bg   100  100
+select_ring      112  112
+sub_select_ring  104  104
+btn_info         110  110
 '
 
 echo "$sprites" | while read -r name w h; do
