@@ -6,7 +6,7 @@ A source is either ("openmoji", "<hexcode>") for a colour SVG of the openmoji np
 """
 
 ANIMALS = [
-    ("butterfly", "나비", ("openmoji", "1F98B")),
+    ("butterfly", "나비", ("svg", "butterfly.svg")),
     ("honeybee", "꿀벌", ("svg", "honeybee.svg")),
     ("ladybug", "무당벌레", ("svg", "ladybug.svg")),
     ("dragonfly", "잠자리", ("svg", "dragonfly.svg")),
@@ -23,7 +23,7 @@ ANIMALS = [
     ("goldfish", "금붕어", ("svg", "goldfish.svg")),
     ("clownfish", "흰동가리", ("svg", "clownfish.svg")),
     ("blue crab", "꽃게", ("openmoji", "1F980")),
-    ("octopus", "문어", ("openmoji", "1F419")),
+    ("octopus", "문어", ("svg", "octopus.svg")),
     ("weasel", "족제비", ("svg", "weasel.svg")),
     ("bat", "박쥐", ("svg", "bat.svg")),
     ("hedgehog", "고슴도치", ("svg", "hedgehog.svg")),
