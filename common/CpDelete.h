@@ -6,7 +6,8 @@
 class CpDelete : public platform::Component {
 public:
     float DelayTime = 0;
-    float DeleteTime = 0;
+    // A double like the app clock, so that the object goes on the frame its delay ends whenever it started.
+    double DeleteTime = 0;
 
     void Fields(platform::FieldBinder& f) override;
     void Start() override;
