@@ -97,9 +97,10 @@ Task Option::CoClose() {
         tween::Opacity(GroupOf(panel->GetNode()), 0, 0.25f);
     }
     co_await Wait(0.4);
-    if (m_This) {
-        m_This->GetNode().Destroy();
-        m_This.Reset();
+    // Only the panel this close began with: a panel opened since then stays.
+    if (panel) {
+        if (m_This == panel) m_This.Reset();
+        panel->GetNode().Destroy();
     }
 }
 
