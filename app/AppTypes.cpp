@@ -4,6 +4,8 @@
 #include "app/Lobby.h"
 #include "app/Main.h"
 #include "app/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
+#include "coloring/lobby/CCLobbyItem.h"
 #include "coloring/lobby/Information.h"
 #include "common/AdMob.h"
 #include "common/CpCameraResolution.h"
@@ -28,6 +30,8 @@ void RegisterAppTypes() {
         .Bind("OnDrage_Effect", &Option::OnDrage_Effect)
         .Bind("OnDrage_BGM", &Option::OnDrage_BGM);
     Registry::Register<Information>("Information");
+    Registry::Register<CCLobby>("CCLobby");
+    Registry::Register<CCLobbyItem>("CCLobbyItem");
     Registry::Register<AdMob>("AdMob");
     Registry::Register<CpCameraResolution>("CpCameraResolution");
     Registry::Register<CpDelete>("CpDelete");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/Information.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Clock.h"
@@ -30,6 +31,8 @@ void Cmd::Init() {
     aCmdEvent = {};
     auto set = [](eCmd c, CmdEvent e) { aCmdEvent[static_cast<size_t>(c)] = e; };
     set(eCmd::GoToLobby, UIMgr::cmdGoToLobby);
+    set(eCmd::CC_EnterLobby, CCLobby::cmdEnterLobby);
+    set(eCmd::CC_SelectCanvas, CCLobby::cmdSelectCanvas);
     set(eCmd::IF_OpenInformation, Information::cmdOpenInformation);
     set(eCmd::IF_CloseInformation, Information::cmdCloseInformation);
     set(eCmd::OP_OpenOption, Option::cmdOpenOption);

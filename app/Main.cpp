@@ -3,6 +3,7 @@
 #include "app/Cmd.h"
 #include "app/UIMgr.h"
 #include "app/User.h"
+#include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CrayonColoringTbl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
@@ -35,5 +36,6 @@ void Main::Start() {
     CrayonColoringTbl::Init();
     Cmd::Init();
     User::LoadData();
+    CCLobby::Load();
     UIMgr::Show(eUI::Lobby);
 }

@@ -16,6 +16,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Camera.h"
+#include "platform/ui/ScrollList.h"
 #include "platform/ui/TextLabel.h"
 #include "sound/Option.h"
 
@@ -197,6 +198,8 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         Cmd* button = FindButton(engine.GetScene().Root(), cmd, values);
         Camera* camera = Camera::Main();
         if (!button || !camera) return Fail(c, "no active button issues " + c.args[0]);
+        if (Node* above = button->GetNode().Parent())
+            if (auto* list = above->GetComponentInParents<ScrollList>()) list->ScrollIntoView(button->GetNode());
         Rect r = button->GetNode().WorldRect();
         Vec2 screen = camera->WorldToScreen({r.x + r.w / 2, r.y + r.h / 2});
         float x = screen.x, y = static_cast<float>(Screen::Height()) - screen.y;

@@ -1,0 +1,101 @@
+// The colouring lobby's speed: building it with all 80 pictures coloured on the first entry of a run (80
+// drawings to decode and 80 line drawings to load), entering again with everything cached, and one
+// drawing's decode alone.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
+#include "platform/backend/Backend.h"
+#include "platform/os/Base64.h"
+#include "platform/os/NumberText.h"
+#include "platform/render/Png.h"
+#include "platform/store/PrefStore.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 864;
+
+// A coloured page as the stage saves it: flat regions of a few colours with ragged borders, white between.
+std::string ColouredDrawing(int picture) {
+    static const Color kColours[] = {{1, 0.4f, 0.4f, 1},  {0.4f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 1, 1},
+                                     {1, 0.85f, 0.3f, 1}, {0.7f, 0.4f, 0.9f, 1}, {1, 1, 1, 1}};
+    Texture canvas(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            int cell = (x + (y * 7 + picture * 13) % 41) / 90 + ((y + (x * 3) % 29) / 108) * 3 + picture;
+            canvas.SetPixel(x, y, kColours[cell % 6]);
+        }
+    return Base64Encode(EncodePng(canvas));
+}
+
+// One run of the app at the main menu, with every picture coloured in the store.
+class LobbyRun {
+public:
+    LobbyRun() {
+        m_backend = Backend::Create({.headless = true});
+        PrefStore::SetCurrent(PrefStore::InMemory());
+        for (int i = 0; i < CCLobby::LOBBY_ITEM_CNT; ++i)
+            PrefStore::Current().SetString("COLORING_" + FormatInt(i), ColouredDrawing(i));
+        m_app = std::make_unique<App>(CZ_RESOURCES_DIR);
+        m_app->LoadScene();
+        m_app->RunFor(1);
+    }
+    void BackToMenu() {
+        UIMgr::Show(eUI::Lobby);
+        m_app->RunFor(0.5);
+    }
+
+private:
+    std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<App> m_app;
+};
+
+LobbyRun& Run() {
+    static LobbyRun run;
+    return run;
+}
+
+void BM_LobbyFirstEntry(benchmark::State& state) {
+    LobbyRun& run = Run();
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.BackToMenu();
+        CCLobby::mapColor.clear();
+        CCLobby::mapLine.clear();
+        state.ResumeTiming();
+        CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+    }
+    run.BackToMenu();
+}
+BENCHMARK(BM_LobbyFirstEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LobbyReentry(benchmark::State& state) {
+    LobbyRun& run = Run();
+    CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.BackToMenu();
+        state.ResumeTiming();
+        CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+    }
+    run.BackToMenu();
+}
+BENCHMARK(BM_LobbyReentry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DecodeDrawing(benchmark::State& state) {
+    std::string text = ColouredDrawing(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(CCLobby::DecodeDrawing(text));
+    state.counters["base64_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_DecodeDrawing)->Arg(0)->Arg(41)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,139 @@
+#include "coloring/lobby/CCLobbyItem.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "app/Cmd.h"
+#include "app/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
+#include "platform/os/NumberText.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/Template.h"
+
+using namespace platform;
+
+namespace {
+std::string StickerKey(int n) {
+    return "COLORING_STICKER_" + FormatInt(n);
+}
+
+// A view without a texture would draw its rectangle in its colour; "shows nothing" hides it instead.
+void ShowTexture(ImageView* view, const std::shared_ptr<Texture>& texture) {
+    if (!view) return;
+    view->SetTexture(texture);
+    view->GetNode().SetActive(texture != nullptr);
+}
+
+// A coordinate of a sticker: a finite number that fits a float, since narrowing anything else is undefined.
+std::optional<float> Coordinate(std::string_view text) {
+    auto value = ParseDouble(text);
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    for (size_t start = 0;;) {
+        size_t comma = text.find(',', start);
+        pieces.push_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) return pieces;
+        start = comma + 1;
+    }
+}
+}  // namespace
+
+void CCLobbyItem::Fields(FieldBinder& f) {
+    f.Ref("m_Cmd", m_Cmd);
+    f.Ref("m_utLine", m_utLine);
+    f.Ref("m_utDraw", m_utDraw);
+    f.Node("m_goReset", m_goReset);
+    f.Node("m_goUnlock", m_goUnlock);
+    f.Ref("m_ResetCmd", m_ResetCmd);
+    f.Ref("m_utResetLine", m_utResetLine);
+}
+
+void CCLobbyItem::UpdateUI(CCLobbyItem* item, int nPictureIdx) {
+    Refresh(item, nPictureIdx, true);
+}
+
+void CCLobbyItem::Refresh(CCLobbyItem* item, int nPictureIdx, bool bDecode) {
+    if (!item || !item->Alive()) return;
+    item->ShowLine(nPictureIdx);
+    item->ShowDrawing(nPictureIdx, bDecode);
+    item->ShowStickers(nPictureIdx);
+}
+
+void CCLobbyItem::ShowLine(int nPictureIdx) {
+    auto it = CCLobby::mapLine.find(nPictureIdx);
+    if (it == CCLobby::mapLine.end())
+        it = CCLobby::mapLine.emplace(nPictureIdx, Resources::Load<Texture>(CCLobby::LinePath(nPictureIdx)))
+                 .first;
+    ShowTexture(m_utLine.Get(), it->second);
+}
+
+void CCLobbyItem::ShowDrawing(int nPictureIdx, bool bDecode) {
+    PrefStore& store = PrefStore::Current();
+    if (!store.HasKey(CCLobby::DrawingKey(nPictureIdx))) {
+        if (m_goReset) m_goReset->SetActive(false);
+        return;
+    }
+    auto cached = CCLobby::mapColor.find(nPictureIdx);
+    if (cached != CCLobby::mapColor.end()) {
+        if (m_utDraw) m_utDraw->SetTexture(cached->second);
+    } else if (bDecode) {
+        if (auto texture = CCLobby::DecodeDrawing(store.GetString(CCLobby::DrawingKey(nPictureIdx)))) {
+            if (m_utDraw) m_utDraw->SetTexture(texture);
+            CCLobby::mapColor[nPictureIdx] = std::move(texture);
+        }
+    }
+    if (m_goReset) m_goReset->SetActive(true);
+    ShowTexture(m_utResetLine.Get(), m_utLine ? m_utLine->GetTexture() : nullptr);
+    if (m_ResetCmd) m_ResetCmd->nVal_0 = nPictureIdx;
+}
+
+std::vector<CCLobbyItem::Sticker> CCLobbyItem::ParseStickers(std::string_view text) {
+    std::vector<Sticker> records;
+    if (text.empty()) return records;
+    std::vector<std::string_view> pieces = SplitCommas(text);
+    for (size_t k = 0; k + 2 < pieces.size(); k += 3) {
+        auto number = ParseInt32(pieces[k]);
+        auto x = Coordinate(pieces[k + 1]);
+        auto y = Coordinate(pieces[k + 2]);
+        // A damaged field ends the list, as a wrong sticker number ends what is drawn.
+        if (!number || !x || !y) break;
+        records.push_back({*number, *x, *y});
+    }
+    return records;
+}
+
+void CCLobbyItem::ClearStickers() {
+    for (NodeRef& sticker : m_stickers)
+        if (sticker) sticker->Destroy();
+    m_stickers.clear();
+}
+
+// Clears first, also when the list is now empty, so that a sticker removed on the stage leaves the tile.
+void CCLobbyItem::ShowStickers(int nPictureIdx) {
+    ClearStickers();
+    std::vector<Sticker> records = ParseStickers(PrefStore::Current().GetString(StickerKey(nPictureIdx)));
+    UIMgr* mgr = UIMgr::Instance();
+    auto tpl = Resources::Load<Template>("00_Prefab/sticker/pf_sticker");
+    if (records.empty() || !mgr || !tpl || !m_utDraw) return;
+    for (const Sticker& s : records) {
+        if (s.nIdx < 0 || static_cast<size_t>(s.nIdx) >= mgr->Stickers.size()) return;
+        Node* sticker = tpl->Instantiate(m_utDraw->GetNode());
+        if (!sticker) return;
+        m_stickers.push_back(sticker);
+        sticker->localPosition.x = s.fX;
+        sticker->localPosition.y = s.fY;
+        if (auto* image = sticker->GetComponent<ImageView>()) {
+            image->sprite = mgr->Stickers[s.nIdx];
+            image->SetNativeSize();
+        }
+        sticker->SetName(FormatInt(s.nIdx));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/ImageView.h"
+
+class Cmd;
+
+// One tile of the colouring lobby: the line drawing, the saved drawing with its stickers, the reset
+// control and the lock mark of one picture.
+class CCLobbyItem : public platform::Component {
+public:
+    // One record of a stored sticker list: sticker number and local position on the stage canvas.
+    struct Sticker {
+        int32_t nIdx = 0;
+        float fX = 0;
+        float fY = 0;
+    };
+
+    platform::Ref<Cmd> m_Cmd;
+    platform::Ref<platform::ImageView> m_utLine;
+    platform::Ref<platform::ImageView> m_utDraw;
+    platform::NodeRef m_goReset;
+    platform::NodeRef m_goUnlock;
+    platform::Ref<Cmd> m_ResetCmd;
+    platform::Ref<platform::ImageView> m_utResetLine;
+
+    // Refreshes one tile for one picture, decoding its saved drawing when no texture is cached for it.
+    static void UpdateUI(CCLobbyItem* item, int nPictureIdx);
+    // The same refresh for a lobby that has already decoded what it could: a drawing missing from the
+    // cache is not decoded again.
+    static void Refresh(CCLobbyItem* item, int nPictureIdx, bool bDecode);
+
+    // Shows the picture's line drawing from the cache, loading it on first use.
+    void ShowLine(int nPictureIdx);
+
+    // Records of three fields each; the list ends at an incomplete record or at a field that is not a number.
+    static std::vector<Sticker> ParseStickers(std::string_view text);
+
+    void Fields(platform::FieldBinder& f) override;
+
+private:
+    void ShowDrawing(int nPictureIdx, bool bDecode);
+    void ShowStickers(int nPictureIdx);
+    void ClearStickers();
+
+    std::vector<platform::NodeRef> m_stickers;  // the sticker images the latest refresh placed
+};
