@@ -24,7 +24,9 @@ constexpr std::string_view kNames[] = {
     "OP_OpenURL",         "MB_OpenMsgBox",       "MB_CloseMsgBox",       "MB_OK"};
 static_assert(std::size(kNames) == static_cast<size_t>(eCmd::CNT));
 
-float Now() { return static_cast<float>(AppTime()); }
+constexpr double kGuardSeconds = 0.2;
+// Clock times are sums of doubles; forgive the last bits so a press exactly 0.2 s later is accepted.
+constexpr double kGuardSlack = 1e-9;
 }  // namespace
 
 void Cmd::Init() {
@@ -70,8 +72,8 @@ void Cmd::Awake() {
 }
 
 bool Cmd::Accept() {
-    if (mLastEventTime > Now()) return false;
-    mLastEventTime = Now() + 0.2f;
+    if (mLastEventTime > AppTime() + kGuardSlack) return false;
+    mLastEventTime = AppTime() + kGuardSeconds;
     auto i = static_cast<size_t>(cmd);
     return i < aCmdEvent.size() && aCmdEvent[i] != nullptr;
 }
@@ -106,6 +108,8 @@ Task Cmd::PressAnimation(Ref<Cmd> button) {
     tween::LocalScale(&button->GetNode(), Vec3::Uniform(1.1f * button->m_fScale), 0.2f);
     co_await Wait(0.2);
     if (!button) co_return;
+    // The grow tween takes its last step after this resumption; the shrink starts from the full size.
+    button->GetNode().localScale = Vec3::Uniform(1.1f * button->m_fScale);
     tween::LocalScale(&button->GetNode(), Vec3::Uniform(button->m_fScale), 0.2f);
     co_await Wait(0.2);
     if (!button) co_return;

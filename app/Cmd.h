@@ -46,7 +46,9 @@ public:
     std::string strClickSound;
     bool ButtonAnimation = false;
     float m_fScale = 1;
-    float mLastEventTime = 0;
+    // App-clock time before which presses are ignored; a double like the clock, so that the guard ends on
+    // the frame of exactly 0.2 s whenever it started.
+    double mLastEventTime = 0;
 
     static std::array<CmdEvent, static_cast<size_t>(eCmd::CNT)> aCmdEvent;
 

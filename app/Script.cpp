@@ -127,6 +127,8 @@ bool Script::Fail(const Command& c, const std::string& why) {
 
 Script::Status Script::Tick(Engine& engine, Backend* backend) {
     if (!m_error.empty()) return Status::Failed;
+    // The first command sees the app started: the start-up sequence runs in the first frame.
+    if (engine.GetClock().Frame() == 0) return Status::Running;
     if (!m_frames.empty()) {
         float height = static_cast<float>(Screen::Height());
         for (const PendingInput& p : m_frames.front()) {
