@@ -91,10 +91,14 @@ void Cmd::OnClick() {
 
 void Cmd::OnPointerUp() { OnClick(); }
 
-bool Cmd::HandlesPointer(PointerEventType type) const { return type == PointerEventType::Click; }
+// A button takes the press and release over it as well, so they do not reach what lies behind it (a tap on
+// a sticker's button is not also a tap on the drawing under it).
+bool Cmd::HandlesPointer(PointerEventType type) const {
+    return type == PointerEventType::Click || type == PointerEventType::Down || type == PointerEventType::Up;
+}
 
-void Cmd::OnPointer(PointerEventType, const PointerEventData&) {
-    if (!Accept()) return;
+void Cmd::OnPointer(PointerEventType type, const PointerEventData&) {
+    if (type != PointerEventType::Click || !Accept()) return;
     if (ButtonAnimation) {
         RunSequence(PressAnimation(this));
         return;
