@@ -64,19 +64,31 @@ LobbyRun& Run() {
     return run;
 }
 
-void BM_LobbyFirstEntry(benchmark::State& state) {
+// Enters the lobby from the main menu with no drawing decoded yet, and with the line drawings still to load
+// or already loaded.
+void EnterFirstTime(benchmark::State& state, bool linesLoaded) {
     LobbyRun& run = Run();
     for (auto _ : state) {
         state.PauseTiming();
         run.BackToMenu();
         CCLobby::mapColor.clear();
-        CCLobby::mapLine.clear();
+        if (!linesLoaded) CCLobby::mapLine.clear();
         state.ResumeTiming();
         CCLobby::cmdEnterLobby(0, 0, "", nullptr);
     }
     run.BackToMenu();
 }
+
+void BM_LobbyFirstEntry(benchmark::State& state) {
+    EnterFirstTime(state, false);
+}
 BENCHMARK(BM_LobbyFirstEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same entry with only the 80 drawings to decode, to set beside 80 times BM_DecodeDrawing.
+void BM_LobbyFirstEntryLinesLoaded(benchmark::State& state) {
+    EnterFirstTime(state, true);
+}
+BENCHMARK(BM_LobbyFirstEntryLinesLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LobbyReentry(benchmark::State& state) {
     LobbyRun& run = Run();

@@ -265,6 +265,40 @@ TEST_F(CCLobbyTest, LockMarksFollowTheRuleAtTheMomentOfTheRefresh) {
     EXPECT_FALSE(Item(5).m_goUnlock->ActiveSelf());
 }
 
+TEST_F(CCLobbyTest, ALineDrawingCachedAsMissingShowsNothing) {
+    StartApp();
+    CCLobby::mapLine[5] = nullptr;
+    EnterLobby();
+    EXPECT_FALSE(Item(5).m_utLine->GetTexture());
+    EXPECT_FALSE(Item(5).m_utLine->GetNode().ActiveSelf()) << "an empty view would paint its rectangle";
+    EXPECT_TRUE(Item(4).m_utLine->GetNode().ActiveSelf());
+}
+
+TEST_F(CCLobbyTest, TheTileRefreshOfTheMessageBoxDecodesAnUncachedDrawing) {
+    StartApp();
+    EnterLobby();
+    Prefs().SetString("COLORING_30", EncodeDrawing(16, 16));
+    CCLobbyItem::UpdateUI(&Item(31), 30);
+    ASSERT_TRUE(CCLobby::mapColor[30]);
+    EXPECT_EQ(Item(31).m_utDraw->GetTexture(), CCLobby::mapColor[30]);
+    EXPECT_EQ(Item(31).m_ResetCmd->nVal_0, 30);
+    EXPECT_EQ(Item(31).m_utLine->GetTexture(), CCLobby::mapLine[30]);
+}
+
+TEST_F(CCLobbyTest, TheScriptButtonScrollsATileIntoViewBeforeTappingIt) {
+    StartApp();
+    EnterLobby();
+    std::string error;
+    auto script = Script::Parse("button CC_EnterStage 61\nwait 0.6\n", error);
+    ASSERT_TRUE(script) << error;
+    while (script->Tick(m_app->GetEngine(), nullptr) == Script::Status::Running) m_app->Step();
+    EXPECT_EQ(script->Error(), "");
+    ASSERT_EQ(g_stageCalls.size(), 1u);
+    EXPECT_EQ(g_stageCalls[0].a, 61);
+    Rect view = Content().Parent()->WorldRect();
+    EXPECT_TRUE(view.Contains(Item(61).GetNode().LocalToWorld({0, 0})));
+}
+
 TEST_F(CCLobbyTest, TheScrollPositionIsKeptBetweenVisits) {
     StartApp();
     EnterLobby();
