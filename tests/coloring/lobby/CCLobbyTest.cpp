@@ -502,6 +502,21 @@ TEST_F(CCLobbyTest, ADragScrollsTheListAndTapsNoTile) {
     EXPECT_TRUE(g_stageCalls.empty());
 }
 
+TEST_F(CCLobbyTest, TheWheelOverATileScrollsWithinTheEnds) {
+    StartApp();
+    EnterLobby();
+    ScrollList& list = *Content().Parent()->GetComponent<ScrollList>();
+    auto wheel = [&](float notches) {
+        m_app->GetEngine().Events().Queue(
+            {PointerInput::Kind::Wheel, 0, ScreenOf(Item(2).GetNode()), notches});
+        m_app->Step();
+        return Content().localPosition.y;
+    };
+    EXPECT_EQ(wheel(3), list.MinY()) << "nothing above the first row";
+    EXPECT_EQ(wheel(-2), list.MinY() + 2 * list.wheelStep);
+    EXPECT_EQ(wheel(-1000), list.MaxY()) << "nothing below the last row";
+}
+
 TEST_F(CCLobbyTest, TheInputMaskTakesTapsWhileAnAdvertShows) {
     StartApp();
     EnterLobby();
