@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -41,7 +42,11 @@ void ParallelFor(size_t count, const Job& job) {
     size_t workers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - 1;
     std::vector<std::jthread> threads;
     threads.reserve(workers);
-    for (size_t t = 0; t < workers; ++t) threads.emplace_back(work);
+    try {
+        for (size_t t = 0; t < workers; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones started and this one share the work.
+    }
     work();
 }
 }  // namespace
