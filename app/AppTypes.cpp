@@ -7,6 +7,7 @@
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CCLobbyItem.h"
 #include "coloring/lobby/Information.h"
+#include "coloring/stage/CCStage.h"
 #include "common/AdMob.h"
 #include "common/CpCameraResolution.h"
 #include "common/CpDelete.h"
@@ -32,6 +33,13 @@ void RegisterAppTypes() {
     Registry::Register<Information>("Information");
     Registry::Register<CCLobby>("CCLobby");
     Registry::Register<CCLobbyItem>("CCLobbyItem");
+    Registry::Register<CCStage>("CCStage")
+        .Bind("etOnPointerDown", &CCStage::etOnPointerDown)
+        .Bind("etOnPointerUp", &CCStage::etOnPointerUp)
+        .Bind("etBeginDrag", &CCStage::etBeginDrag)
+        .Bind("etDrag", &CCStage::etDrag)
+        .Bind("etEndDrag", &CCStage::etEndDrag)
+        .Bind("etScroll", &CCStage::etScroll);
     Registry::Register<AdMob>("AdMob");
     Registry::Register<CpCameraResolution>("CpCameraResolution");
     Registry::Register<CpDelete>("CpDelete");

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/UIMgr.h"
+#include "coloring/stage/CCStage.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/Information.h"
 #include "platform/engine/Engine.h"
@@ -35,6 +36,10 @@ void Cmd::Init() {
     set(eCmd::GoToLobby, UIMgr::cmdGoToLobby);
     set(eCmd::CC_EnterLobby, CCLobby::cmdEnterLobby);
     set(eCmd::CC_SelectCanvas, CCLobby::cmdSelectCanvas);
+    set(eCmd::CC_EnterStage, CCStage::cmdEnterStage);
+    set(eCmd::CC_SelectColor, CCStage::cmdSelectColor);
+    set(eCmd::CC_SelectSubColor, CCStage::cmdSelectSubColor);
+    set(eCmd::CC_DeleteSticker, CCStage::cmdDeleteSticker);
     set(eCmd::IF_OpenInformation, Information::cmdOpenInformation);
     set(eCmd::IF_CloseInformation, Information::cmdCloseInformation);
     set(eCmd::OP_OpenOption, Option::cmdOpenOption);

@@ -8,6 +8,7 @@
 
 #include "app/Cmd.h"
 #include "app/UIMgr.h"
+#include "coloring/stage/CCStage.h"
 #include "coloring/lobby/Information.h"
 #include "platform/backend/Backend.h"
 #include "platform/engine/Engine.h"
@@ -207,7 +208,14 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         float x = screen.x, y = static_cast<float>(Screen::Height()) - screen.y;
         m_frames = {{Input(K::Down, 0, x, y)}, {Input(K::Up, 0, x, y)}, {}};
     } else if (c.name == "canvas-tap") {
-        return Fail(c, "no live colouring stage");
+        CCStage* stage = CCStage::Instance();
+        Camera* camera = Camera::Main();
+        if (!stage || !stage->Started() || !stage->m_utDraw || !camera) return Fail(c, "no live colouring stage");
+        // The centre of the pixel, in the drawing's local space (its pivot is the centre of the canvas).
+        Vec2 local{num(0) + 0.5f - CCStage::m_nTextureWidth / 2.0f, num(1) + 0.5f - CCStage::m_nTextureHeight / 2.0f};
+        Vec2 screen = camera->WorldToScreen(stage->m_utDraw->GetNode().LocalToWorld(local));
+        float x = screen.x, y = static_cast<float>(Screen::Height()) - screen.y;
+        m_frames = {{Input(K::Down, 0, x, y)}, {Input(K::Up, 0, x, y)}, {}};
     } else if (c.name == "ad") {
         return Fail(c, "no rewarded advert is showing");
     } else if (c.name == "expect-screen") {
@@ -219,6 +227,13 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         state["panels"] = nlohmann::json::array();
         if (Option::m_This) state["panels"].push_back("Option");
         if (Information::m_This) state["panels"].push_back("Information");
+        state["m_nCurStageIdx"] = CCStage::m_nCurStageIdx;
+        state["tool"] = CCStage::nCurToolIdx;
+        state["shade"] = CCStage::nCurToolSubIdx;
+        state["stickers"] = nlohmann::json::array();
+        if (CCStage* stage = CCStage::Instance(); stage && stage->m_goSticker)
+            for (auto& s : stage->m_goSticker->Children())
+                state["stickers"].push_back({{"index", s->Name()}, {"x", s->localPosition.x}, {"y", s->localPosition.y}});
         state["texts"] = nlohmann::json::array();
         CollectTexts(engine.GetScene().Root(), state["texts"]);
         std::ofstream out(c.args[0]);

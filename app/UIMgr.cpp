@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/Lobby.h"
+#include "coloring/stage/CCStage.h"
 #include "coloring/lobby/CCLobby.h"
 #include "common/AdMob.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +51,7 @@ void UIMgr::Awake() {
     aUIShow = {};
     aUIShow[static_cast<size_t>(eUI::Lobby)] = Lobby::Show;
     aUIShow[static_cast<size_t>(eUI::CrayonColoringLobby)] = CCLobby::Show;
+    aUIShow[static_cast<size_t>(eUI::CrayonColoringStage)] = CCStage::Show;
     Layers::Set(Layer::Bot, m_Canvas_Bot.Get());
     Layers::Set(Layer::Mid, m_Canvas_Mid.Get());
     Layers::Set(Layer::Top, m_Canvas_Top.Get());

@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Config.h"
 #include "app/Script.h"
+#include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"
 #include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
     double headlessEnd = 2.0;
     for (;;) {
         if (!backend->PumpEvents(engine.Events())) break;
+        // Sent to the background, the app may never come back: keep the open drawing.
+        if (backend->TakeBackgrounded()) CCStage::SaveOpenDrawing();
         if (script) {
             auto status = script->Tick(engine, backend.get());
             if (status == Script::Status::Failed) {
@@ -143,5 +146,7 @@ int main(int argc, char** argv) {
             backend->Present(engine);
         }
     }
+    // The drawing of the current visit would otherwise live only in memory.
+    CCStage::SaveOpenDrawing();
     return exitCode;
 }

@@ -1,3 +1,215 @@
 #include "coloring/stage/CCStage.h"
 
+#include <cstdio>
+
+#include "app/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
+#include "coloring/lobby/CrayonColoringTbl.h"
+#include "coloring/stage/Brush.h"
+#include "platform/os/Base64.h"
+#include "platform/os/DeviceClock.h"
+#include "platform/os/NumberText.h"
+#include "platform/render/Png.h"
+#include "platform/resources/Resources.h"
+#include "platform/store/PrefStore.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/Template.h"
+
+using namespace platform;
+
+CCStage::eToolType CCStage::m_eToolType = CCStage::eToolType::Bucket;
 int CCStage::m_nCurStageIdx = 0;
+Ref<CCStage> CCStage::m_This;
+int CCStage::m_nTextureWidth = 720;
+int CCStage::m_nTextureHeight = 864;
+std::shared_ptr<Texture> CCStage::m_texLine;
+std::shared_ptr<Texture> CCStage::m_texDraw;
+Vec2 CCStage::pickpos;
+int CCStage::nCurToolIdx = 0;
+int CCStage::nCurToolSubIdx = 0;
+
+namespace {
+std::string DrawingKey(int n) {
+    return "COLORING_" + FormatInt(n);
+}
+std::string StickerKey(int n) {
+    return "COLORING_STICKER_" + FormatInt(n);
+}
+}  // namespace
+
+void CCStage::Fields(FieldBinder& f) {
+    f.Ref("m_utLine", m_utLine);
+    f.Ref("m_utDraw", m_utDraw);
+    f.Ref("m_BG", m_BG);
+    f.Node("m_goCanvas", m_goCanvas);
+    f.Node("m_goSticker", m_goSticker);
+    f.Node("m_goCanvasRoot", m_goCanvasRoot);
+    f.Node("m_goSubTool", m_goSubTool);
+    f.Node("m_goStickerTool", m_goStickerTool);
+    f.Ref("title", title);
+    f.RefArray("ToolIcons", ToolIcons);
+    f.RefArray("SubToolIcons", SubToolIcons);
+    f.Node("ToolIconSelect", ToolIconSelect);
+    f.Node("SubToolIconSelect", SubToolIconSelect);
+    f.SpriteArray("IconSprites", IconSprites);
+    f.TextureArray("patterns", patterns);
+}
+
+void CCStage::cmdEnterStage(int a, int b, const std::string&, Node*) {
+    int n = a >= 0 && a <= 79 ? a : 0;
+    m_nCurStageIdx = n;
+    if (CCLobby::IsLocked(CCLobby::Unlocks[n], LocalTicksNow())) {
+        // The unlock offer (the message box) comes with the adverts; until then a locked picture stays shut.
+        return;
+    }
+    if (b == 1) {
+        PrefStore::Current().DeleteKey(DrawingKey(n));
+        PrefStore::Current().DeleteKey(StickerKey(n));
+    }
+    UIMgr::Show(eUI::CrayonColoringStage);
+    Brush::SetColor(GetColor(nCurToolIdx, nCurToolSubIdx));
+}
+
+void CCStage::Show(bool bShow) {
+    if (!bShow) {
+        CCStage* stage = m_This.Get();
+        if (!stage) return;
+        stage->SaveCanvas();
+        UIMgr::Close(&stage->GetNode());
+        m_This.Reset();
+        return;
+    }
+    if (!m_This) {
+        Node* layer = UIMgr::Canvas_Bot();
+        auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_CCStage");
+        if (!layer || !tpl) return;
+        Node* root = tpl->Instantiate(*layer);
+        if (!root) return;
+        m_This = root->GetComponent<CCStage>();
+        if (!m_This) return;
+        Brush::SetColor(Color::Black());
+        UIMgr::Open(root);
+    }
+    m_This->UpdateUI();
+}
+
+void CCStage::SaveOpenDrawing() {
+    if (CCStage* stage = m_This.Get(); stage && stage->Started()) stage->SaveCanvas();
+}
+
+void CCStage::UpdateUI() {
+    char path[48];
+    std::snprintf(path, sizeof path, "Texture/Coloring/cc000_%02d", m_nCurStageIdx);
+    m_texLine = Resources::Load<Texture>(path);
+    if (m_utLine) m_utLine->SetTexture(m_texLine);
+    if (title) {
+        const CCData* data = CrayonColoringTbl::GetData(m_nCurStageIdx);
+        title->GetNode().SetActive(data != nullptr);
+        if (data) title->text = data->strName;
+    }
+    UpdateUI_IconSelect();
+    UpdateUI_Tool();
+    UpdateUI_SubTool();
+}
+
+void CCStage::Start() {
+    if (!m_utDraw) return;
+    m_nTextureWidth = static_cast<int>(m_utDraw->GetNode().size.x);
+    m_nTextureHeight = static_cast<int>(m_utDraw->GetNode().size.y);
+    m_texDraw = std::make_shared<Texture>(m_nTextureWidth, m_nTextureHeight);
+    m_texDraw->SetMipmaps(true);
+    m_texDraw->SetFilter(Texture::Filter::Point);
+    m_texDraw->Fill(Color::White());
+    m_texDraw->Apply();
+    m_utDraw->SetTexture(m_texDraw);
+    LoadCanvas();
+    ApplyBackgroundRule();
+}
+
+void CCStage::ApplyBackgroundRule() {
+    if (!m_BG || !m_texDraw) return;
+    Color c = m_texDraw->GetPixel(0, 0);
+    m_BG->color = {c.r, c.g, c.b, 1};
+}
+
+// A drawing of another size than the canvas (the draw view changed between save and load) is scaled to
+// the canvas, nearest pixel, so the child's work is kept and the fill's arrays still match.
+static std::shared_ptr<Texture> FitToCanvas(std::shared_ptr<Texture> drawing, int w, int h) {
+    if (!drawing || (drawing->Width() == w && drawing->Height() == h) || drawing->Width() == 0 ||
+        drawing->Height() == 0)
+        return drawing;
+    auto fitted = std::make_shared<Texture>(w, h);
+    auto src = drawing->Bytes();
+    auto dst = fitted->Bytes();
+    for (int y = 0; y < h; ++y) {
+        int sy = y * drawing->Height() / h;
+        for (int x = 0; x < w; ++x) {
+            int sx = x * drawing->Width() / w;
+            std::copy_n(&src[(static_cast<size_t>(sy) * drawing->Width() + sx) * 4], 4,
+                        &dst[(static_cast<size_t>(y) * w + x) * 4]);
+        }
+    }
+    fitted->Apply();
+    return fitted;
+}
+
+void CCStage::LoadCanvas() {
+    PrefStore& prefs = PrefStore::Current();
+    int n = m_nCurStageIdx;
+    if (!prefs.HasKey(DrawingKey(n))) return;
+    std::shared_ptr<Texture> drawing;
+    if (auto it = CCLobby::mapColor.find(n); it != CCLobby::mapColor.end() && it->second) {
+        drawing = it->second;
+    } else if (auto bytes = Base64Decode(prefs.GetString(DrawingKey(n)))) {
+        drawing = DecodePng(*bytes);
+        if (drawing) CCLobby::mapColor[n] = drawing;
+    }
+    drawing = FitToCanvas(drawing, m_nTextureWidth, m_nTextureHeight);
+    if (drawing) {
+        m_texDraw = drawing;
+        m_utDraw->SetTexture(m_texDraw);
+    }
+    for (const STICKER& s : ParseStickerText(prefs.GetString(StickerKey(n)))) {
+        UIMgr* mgr = UIMgr::Instance();
+        if (!mgr || s.nIdx < 0 || s.nIdx >= static_cast<int>(mgr->Stickers.size())) break;
+        AddSticker(s.nIdx, s.fX, s.fY);
+    }
+}
+
+void CCStage::AddSticker(int index, float x, float y) {
+    UIMgr* mgr = UIMgr::Instance();
+    auto tpl = Resources::Load<Template>("00_Prefab/sticker/pf_sticker");
+    if (!mgr || !tpl || !m_goSticker) return;
+    Node* sticker = tpl->Instantiate(*m_goSticker);
+    if (!sticker) return;
+    sticker->localPosition.x = x;
+    sticker->localPosition.y = y;
+    if (auto* image = sticker->GetComponent<ImageView>()) {
+        image->sprite = mgr->Stickers[index];
+        image->SetNativeSize();
+    }
+    sticker->SetName(FormatInt(index));
+}
+
+void CCStage::SaveCanvas() {
+    if (!m_utDraw || !m_utDraw->GetTexture()) return;
+    int n = m_nCurStageIdx;
+    std::shared_ptr<Texture> canvas = m_utDraw->GetTexture();
+    CCLobby::mapColor[n] = canvas;
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetString(DrawingKey(n), Base64Encode(EncodePng(*canvas)));
+    std::string text;
+    if (m_goSticker) {
+        for (auto& child : m_goSticker->Children()) {
+            auto* image = child->GetComponent<ImageView>();
+            if (!image || !child->ActiveInHierarchy()) continue;
+            if (!text.empty()) text += ',';
+            text += child->Name() + ',' + FormatFloat(child->localPosition.x) + ',' +
+                    FormatFloat(child->localPosition.y);
+        }
+    }
+    if (!text.empty())
+        prefs.SetString(StickerKey(n), text);
+    else
+        prefs.DeleteKey(StickerKey(n));
+}

@@ -1,7 +1,108 @@
 #pragma once
 
-// The colouring stage. m_nCurStageIdx is the current picture index, which the lobby's panels read.
-class CCStage {
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "coloring/stage/BucketFill.h"
+#include "coloring/stage/StickerText.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/TextLabel.h"
+
+// The colouring stage: the canvas under the picture's line image, stickers above it, the tool rows and the
+// animal's name. Split by concern: stage and saving (CCStage.cpp), fill (CCStageFill.cpp), palette
+// (CCStagePalette.cpp), gestures (CCStageGestures.cpp), taps and stickers (CCStageTaps.cpp).
+class CCStage : public platform::Component {
 public:
+    enum class eToolType { Bucket = 0, Pattern = 1, Sticker = 2, CNT = 3 };
+
+    struct Point {
+        int32_t x = 0, y = 0;
+        Point() = default;
+        Point(int32_t x_, int32_t y_) : x(x_), y(y_) {}
+    };
+
+    using STICKER = StickerRecord;
+
+    // Class-wide state, kept from one visit of the stage to the next for the run.
+    static eToolType m_eToolType;
     static int m_nCurStageIdx;
+    static platform::Ref<CCStage> m_This;
+    static int m_nTextureWidth;
+    static int m_nTextureHeight;
+    // The fill and its work buffers, made once and reused by every fill.
+    static BucketFill m_Fill;
+    static std::shared_ptr<platform::Texture> m_texLine;
+    static std::shared_ptr<platform::Texture> m_texDraw;
+    static platform::Vec2 pickpos;
+    static int nCurToolIdx;
+    static int nCurToolSubIdx;
+
+    // Set in the template.
+    platform::Ref<platform::ImageView> m_utLine;
+    platform::Ref<platform::ImageView> m_utDraw;
+    platform::Ref<platform::ImageView> m_BG;
+    platform::NodeRef m_goCanvas;
+    platform::NodeRef m_goSticker;
+    platform::NodeRef m_goCanvasRoot;
+    platform::NodeRef m_goSubTool;
+    platform::NodeRef m_goStickerTool;
+    platform::Ref<platform::TextLabel> title;
+    platform::Vec2 offset;
+    std::vector<platform::Ref<platform::ImageView>> ToolIcons;
+    std::vector<platform::Ref<platform::ImageView>> SubToolIcons;
+    platform::NodeRef ToolIconSelect;
+    platform::NodeRef SubToolIconSelect;
+    std::vector<platform::Sprite> IconSprites;
+    std::vector<std::shared_ptr<platform::Texture>> patterns;
+
+    static CCStage* Instance() { return m_This.Get(); }
+
+    // Stage and saving.
+    static void cmdEnterStage(int a, int b, const std::string& str, platform::Node* go);
+    static void Show(bool bShow);
+    void UpdateUI();
+    void LoadCanvas();
+    void SaveCanvas();
+    // Saves the open drawing as leaving does, without changing screens (the app is quitting or hidden).
+    static void SaveOpenDrawing();
+
+    // Fill.
+    void PaintBucket(int x, int y);
+    bool CheckValidity(Point p, const std::vector<platform::Color>& colors) const;
+
+    // Palette.
+    static platform::Color GetColor(int nIdx, int nSubIdx);
+    static void cmdSelectColor(int a, int b, const std::string& str, platform::Node* go);
+    static void cmdSelectSubColor(int a, int b, const std::string& str, platform::Node* go);
+    void UpdateUI_IconSelect();
+    void UpdateUI_Tool();
+    void UpdateUI_SubTool();
+
+    // Gestures.
+    void etBeginDrag();
+    void etDrag();
+    void etEndDrag();
+    void etScroll();
+
+    // Taps and stickers.
+    void etOnPointerDown();
+    void etOnPointerUp();
+    static void cmdDeleteSticker(int a, int b, const std::string& str, platform::Node* go);
+
+    void Fields(platform::FieldBinder& f) override;
+    void Start() override;
+
+    // Pixel of the canvas under a screen point, as floats before truncation.
+    platform::Vec2 TextureCoordinates(platform::Vec2 screen) const;
+
+private:
+    void ApplyBackgroundRule();
+    void SetStickersTappable(bool tappable);
+    void AddSticker(int index, float x, float y);
+    void SpawnEffect(platform::Vec3 localPosition);
 };

@@ -1,0 +1,51 @@
+#include <stdexcept>
+
+#include "coloring/stage/Brush.h"
+#include "coloring/stage/BucketFill.h"
+#include "coloring/stage/CCStage.h"
+#include "coloring/stage/FillLiteral.h"
+#include "coloring/stage/OpenMask.h"
+
+using namespace platform;
+
+namespace {
+// The open mask of the line image the last fill saw, rebuilt only when the line image changes.
+struct MaskCache {
+    OpenMask mask;
+    const Texture* line = nullptr;
+    uint64_t version = 0;
+
+    const OpenMask& For(const Texture& texture) {
+        if (line != &texture || version != texture.Version()) {
+            mask.Build(texture);
+            line = &texture;
+            version = texture.Version();
+        }
+        return mask;
+    }
+};
+MaskCache g_mask;
+}  // namespace
+
+BucketFill CCStage::m_Fill;
+
+void CCStage::PaintBucket(int x, int y) {
+    if (!m_texDraw || !m_texLine) return;
+    if (x < 0 || x >= m_nTextureWidth || y < 0 || y >= m_nTextureHeight) return;
+    FillRequest request;
+    request.color = Brush::DrawColor();
+    if (m_eToolType == eToolType::Pattern) {
+        int k = nCurToolSubIdx + (nCurToolIdx == 10 ? 12 : 0);
+        if (k < 0 || k >= static_cast<int>(patterns.size()) || !patterns[k] || patterns[k]->Width() == 0)
+            return;
+        request.pattern = true;
+        request.patternTexture = patterns[k].get();
+    }
+    FillResult result = m_Fill.Fill(*m_texDraw, g_mask.For(*m_texLine), {x, y}, request);
+    if (result.status == FillStatus::QueueGuard) throw std::runtime_error(result.Message());
+    ApplyBackgroundRule();
+}
+
+bool CCStage::CheckValidity(Point p, const std::vector<Color>& colors) const {
+    return ::CheckValidity({p.x, p.y}, colors, m_nTextureWidth, m_nTextureHeight);
+}
