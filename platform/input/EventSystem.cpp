@@ -131,6 +131,9 @@ void EventSystem::OnDown(Node& root, const PointerInput& in) {
     p.clickTarget = FindHandler(hit, PointerEventType::Click);
     Node* drag = FindHandler(hit, PointerEventType::BeginDrag);
     p.dragTarget = drag ? drag : FindHandler(hit, PointerEventType::Drag);
+    if (Node* target = p.dragTarget.Get())
+        for (auto& c : target->Components())
+            if (c->Alive() && c->OnPotentialDrag(data)) p.clickTarget.Reset();
     Raise(downTarget, PointerEventType::Down, data);
 }
 

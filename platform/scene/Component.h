@@ -25,6 +25,9 @@ public:
     // Pointer events received on the component's own node.
     virtual bool HandlesPointer(PointerEventType) const { return false; }
     virtual void OnPointer(PointerEventType, const PointerEventData&) {}
+    // Told of a press under the node that would receive the drag, before anything else; returning true
+    // takes the press for itself, so the release that follows clicks nothing (a finger stopping a coasting list).
+    virtual bool OnPotentialDrag(const PointerEventData&) { return false; }
     // Called on components of a camera's node before the camera draws.
     virtual void OnPreRender(Renderer&) {}
 

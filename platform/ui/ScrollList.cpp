@@ -52,18 +52,20 @@ float ScrollList::LocalY(const PointerEventData& data) const {
 
 bool ScrollList::HandlesPointer(PointerEventType type) const {
     return type == PointerEventType::BeginDrag || type == PointerEventType::Drag ||
-           type == PointerEventType::EndDrag || type == PointerEventType::Scroll ||
-           type == PointerEventType::Down;
+           type == PointerEventType::EndDrag || type == PointerEventType::Scroll;
+}
+
+// A finger on a list that is still coasting stops it, as on a phone, and that touch taps nothing.
+bool ScrollList::OnPotentialDrag(const PointerEventData&) {
+    bool coasting = std::fabs(m_velocity) > kStopTapSpeed;
+    m_velocity = 0;
+    return coasting;
 }
 
 void ScrollList::OnPointer(PointerEventType type, const PointerEventData& data) {
     if (!content) return;
     double now = AppTime();
     switch (type) {
-        case PointerEventType::Down:
-            // A finger on a coasting list stops it, as on a phone.
-            m_velocity = 0;
-            break;
         case PointerEventType::BeginDrag:
             m_dragging = true;
             m_velocity = 0;

@@ -11,6 +11,8 @@ public:
     NodeRef content;
     float decelerationRate = 0.135f;  // fraction of the speed kept after one second of coasting
     float wheelStep = 90;             // units per wheel notch
+    // Coasting faster than this (units per second), a touch only stops the list.
+    static constexpr float kStopTapSpeed = 60;
 
     // The allowed range of the content's local y: the top of the content at the top of the viewport ..
     // the bottom of the content at its bottom.
@@ -27,6 +29,7 @@ public:
     void Update() override;
     bool HandlesPointer(PointerEventType type) const override;
     void OnPointer(PointerEventType type, const PointerEventData& data) override;
+    bool OnPotentialDrag(const PointerEventData& data) override;
 
 private:
     void SetContentY(float y);

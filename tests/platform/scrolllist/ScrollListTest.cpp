@@ -117,3 +117,24 @@ TEST_F(ScrollListTest, ContentOutsideTheViewportIsNotHit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollListTest, ATouchOnACoastingListStopsItAndTapsNothing) {
+    int clicks = 0;
+    Node& viewport = list->GetNode();
+    viewport.bindings[static_cast<size_t>(PointerEventType::Click)] = [&clicks] { ++clicks; };
+    Drag(-200, 100, 5);
+    ASSERT_GT(list->Velocity(), ScrollList::kStopTapSpeed);
+    // A tap while the list coasts only stops it.
+    Pointer(PointerInput::Kind::Down, 0);
+    EXPECT_EQ(list->Velocity(), 0);
+    Pointer(PointerInput::Kind::Up, 0);
+    EXPECT_EQ(clicks, 0);
+    // Once still, the same tap clicks.
+    Pointer(PointerInput::Kind::Down, 0);
+    Pointer(PointerInput::Kind::Up, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
