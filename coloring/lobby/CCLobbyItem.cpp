@@ -1,5 +1,7 @@
 #include "coloring/lobby/CCLobbyItem.h"
 
+#include "coloring/stage/StickerText.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -28,22 +30,6 @@ void ShowTexture(ImageView* view, const std::shared_ptr<Texture>& texture) {
 }
 
 // A coordinate of a sticker: a finite number that fits a float, since narrowing anything else is undefined.
-std::optional<float> Coordinate(std::string_view text) {
-    auto value = ParseDouble(text);
-    if (!value || !std::isfinite(*value) || std::fabs(*value) > std::numeric_limits<float>::max())
-        return std::nullopt;
-    return static_cast<float>(*value);
-}
-
-std::vector<std::string_view> SplitCommas(std::string_view text) {
-    std::vector<std::string_view> pieces;
-    for (size_t start = 0;;) {
-        size_t comma = text.find(',', start);
-        pieces.push_back(text.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        if (comma == std::string_view::npos) return pieces;
-        start = comma + 1;
-    }
-}
 }  // namespace
 
 void CCLobbyItem::Fields(FieldBinder& f) {
@@ -96,18 +82,7 @@ void CCLobbyItem::ShowDrawing(int nPictureIdx, bool bDecode) {
 }
 
 std::vector<CCLobbyItem::Sticker> CCLobbyItem::ParseStickers(std::string_view text) {
-    std::vector<Sticker> records;
-    if (text.empty()) return records;
-    std::vector<std::string_view> pieces = SplitCommas(text);
-    for (size_t k = 0; k + 2 < pieces.size(); k += 3) {
-        auto number = ParseInt32(pieces[k]);
-        auto x = Coordinate(pieces[k + 1]);
-        auto y = Coordinate(pieces[k + 2]);
-        // A damaged field ends the list, as a wrong sticker number ends what is drawn.
-        if (!number || !x || !y) break;
-        records.push_back({*number, *x, *y});
-    }
-    return records;
+    return ParseStickerText(text);
 }
 
 void CCLobbyItem::ClearStickers() {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "coloring/stage/StickerText.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/ImageView.h"
 
@@ -15,11 +16,7 @@ class Cmd;
 class CCLobbyItem : public platform::Component {
 public:
     // One record of a stored sticker list: sticker number and local position on the stage canvas.
-    struct Sticker {
-        int32_t nIdx = 0;
-        float fX = 0;
-        float fY = 0;
-    };
+    using Sticker = StickerRecord;
 
     platform::Ref<Cmd> m_Cmd;
     platform::Ref<platform::ImageView> m_utLine;

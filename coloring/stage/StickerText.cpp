@@ -1,8 +1,20 @@
 #include "coloring/stage/StickerText.h"
 
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "platform/os/NumberText.h"
 
 namespace {
+// A coordinate as a float; NaN, infinities and values beyond the float range count as not a number.
+std::optional<float> Coordinate(std::string_view text) {
+    auto value = platform::ParseDouble(text);
+    if (!value || !std::isfinite(*value) || std::fabs(*value) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
 std::vector<std::string_view> SplitCommas(std::string_view text) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -22,10 +34,10 @@ std::vector<StickerRecord> ParseStickerText(std::string_view text) {
     auto parts = SplitCommas(text);
     for (size_t k = 0; k + 2 < parts.size(); k += 3) {
         auto index = platform::ParseInt32(parts[k]);
-        auto x = platform::ParseDouble(parts[k + 1]);
-        auto y = platform::ParseDouble(parts[k + 2]);
+        auto x = Coordinate(parts[k + 1]);
+        auto y = Coordinate(parts[k + 2]);
         if (!index || !x || !y) break;
-        out.push_back({*index, static_cast<float>(*x), static_cast<float>(*y)});
+        out.push_back({*index, *x, *y});
     }
     return out;
 }
