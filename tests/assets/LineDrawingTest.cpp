@@ -21,9 +21,9 @@ constexpr int kHeight = 864;
 constexpr uint8_t kOpenAlpha = 217;  // the fill treats pixels below this as open
 constexpr int kMargin = 40;
 constexpr int kMinRegionPixels = 400;  // smaller regions are merged into the line by the generator
-constexpr int kMinRegions = 3;
-constexpr int kMaxRegions = 40;
-constexpr int kRichRegions = 6;  // two drawings in three have at least this many
+constexpr int kMinRegions = 6;
+constexpr int kMaxRegions = 30;
+constexpr int kRichRegions = 10;  // half the drawings have at least this many
 
 std::filesystem::path DrawingPath(int index) {
     char name[32];
@@ -166,7 +166,7 @@ TEST(LineDrawingSetTest, AllDrawnAndMostRichInRegions) {
         ASSERT_TRUE(drawing) << DrawingPath(i) << " is missing or does not decode";
         if (ColourableRegions(*drawing) >= kRichRegions) ++rich;
     }
-    EXPECT_GE(rich * 3, kCount * 2) << rich << " drawings have " << kRichRegions << " or more regions";
+    EXPECT_GE(rich * 2, kCount) << rich << " drawings have " << kRichRegions << " or more regions";
 }
 
 }  // namespace

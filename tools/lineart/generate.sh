@@ -1,7 +1,6 @@
 #!/bin/sh
-# Regenerates resources/Texture/Coloring/cc000_*.png and docs/lineart_sheet.png.
-# Installs its inputs first: Debian's numpy, scipy, Pillow, rsvg-convert and the Nanum fonts (sheet
-# labels), and the openmoji npm package into tools/lineart/node_modules (git-ignored).
+# Regenerates resources/Texture/Coloring/cc000_*.png and docs/lineart_sheet.png from the drawings in svg/.
+# Installs its inputs first: Debian's numpy, scipy, Pillow, rsvg-convert and the Nanum fonts (sheet labels).
 set -eu
 cd "$(dirname "$0")"
 if ! /usr/bin/python3 -c 'import numpy, scipy, PIL' 2>/dev/null || ! command -v rsvg-convert >/dev/null ||
@@ -9,5 +8,4 @@ if ! /usr/bin/python3 -c 'import numpy, scipy, PIL' 2>/dev/null || ! command -v 
     apt-get update
     apt-get install -y python3-numpy python3-scipy python3-pil librsvg2-bin fonts-nanum
 fi
-[ -d node_modules/openmoji ] || npm install --no-package-lock --no-audit --no-fund
 exec /usr/bin/python3 make_lineart.py "$@"

@@ -29,7 +29,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT_DIR = os.path.join(ROOT, "resources", "Texture", "Coloring")
 SHEET = os.path.join(ROOT, "docs", "lineart_sheet.png")
-OPENMOJI = os.path.join(HERE, "node_modules", "openmoji", "color", "svg")
 
 W, H = 720, 864
 SS = 2  # supersampling of the line work
@@ -39,7 +38,7 @@ OPEN_ALPHA = 217  # pixels below this alpha are filled as part of a region
 MIN_AREA = 400  # px: smaller regions are merged into the line
 MIN_WIDTH = 8.0  # px: regions nowhere wider than this are merged into the line
 LEAK_SLACK = 200  # px of background allowed deep in the fills, where a source's fill overshoots its outline
-MIN_REGIONS = 3
+MIN_REGIONS = 6
 SOLID = 2.0  # ink deeper than this many half strokes is a solid shape, not a stroke
 GAP = 22.0  # px at page scale: line ends this close to another line are joined
 REACH = 40.0  # px at page scale: line ends are carried straight on this far to meet another line
@@ -51,10 +50,8 @@ ET.register_namespace("", SVG_NS)
 # ---------------------------------------------------------------- rendering
 
 
-def source_svg(source):
-    kind, name = source
-    path = os.path.join(OPENMOJI, name + ".svg") if kind == "openmoji" else os.path.join(HERE, "svg", name)
-    with open(path, encoding="utf-8") as f:
+def source_svg(name):
+    with open(os.path.join(HERE, "svg", name), encoding="utf-8") as f:
         return f.read()
 
 
