@@ -7,31 +7,60 @@
 // zero bit past its last pixel, so a run of ones always ends inside the row's words.
 namespace fillbits {
 
+// The number of set bits, without a library call where the target lacks a popcount instruction.
+inline int Count(uint64_t v) {
+#if defined(__POPCNT__) || defined(__ARM_NEON)
+    return std::popcount(v);
+#else
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 inline bool Test(const uint64_t* row, int x) {
     return (row[x >> 6] >> (x & 63)) & 1;
 }
 
-// The bits of word `i` that lie in [l, r).
-inline uint64_t RangeMask(int i, int l, int r) {
-    const int lo = l - i * 64;
-    const int hi = r - i * 64;
-    const uint64_t from = lo <= 0 ? ~0ull : (lo >= 64 ? 0 : ~0ull << lo);
-    const uint64_t below = hi >= 64 ? ~0ull : (hi <= 0 ? 0 : ~0ull >> (64 - hi));
-    return from & below;
+// The bits at or above x % 64 of x's word, and those at or below it.
+inline uint64_t FromBit(int x) {
+    return ~0ull << (x & 63);
+}
+inline uint64_t UpToBit(int x) {
+    return ~0ull >> (63 - (x & 63));
 }
 
+// Sets the bits [l, r), r > l.
 inline void SetRange(uint64_t* row, int l, int r) {
-    for (int i = l >> 6; i * 64 < r; ++i) row[i] |= RangeMask(i, l, r);
+    const int first = l >> 6;
+    const int last = (r - 1) >> 6;
+    if (first == last) {
+        row[first] |= FromBit(l) & UpToBit(r - 1);
+        return;
+    }
+    row[first] |= FromBit(l);
+    for (int i = first + 1; i < last; ++i) row[i] = ~0ull;
+    row[last] |= UpToBit(r - 1);
 }
 
+// Clears the bits [l, r), r > l.
 inline void ClearRange(uint64_t* row, int l, int r) {
-    for (int i = l >> 6; i * 64 < r; ++i) row[i] &= ~RangeMask(i, l, r);
+    const int first = l >> 6;
+    const int last = (r - 1) >> 6;
+    if (first == last) {
+        row[first] &= ~(FromBit(l) & UpToBit(r - 1));
+        return;
+    }
+    row[first] &= ~FromBit(l);
+    for (int i = first + 1; i < last; ++i) row[i] = 0;
+    row[last] &= ~UpToBit(r - 1);
 }
 
 // The first position at or after x whose bit is clear.
 inline int RunEnd(const uint64_t* row, int x) {
     int i = x >> 6;
-    uint64_t zeros = ~row[i] & (~0ull << (x & 63));
+    uint64_t zeros = ~row[i] & FromBit(x);
     while (zeros == 0) zeros = ~row[++i];
     return i * 64 + std::countr_zero(zeros);
 }
@@ -39,7 +68,7 @@ inline int RunEnd(const uint64_t* row, int x) {
 // The first position of the run of set bits that holds x, whose bit must be set.
 inline int RunStart(const uint64_t* row, int x) {
     int i = x >> 6;
-    uint64_t zeros = ~row[i] & (~0ull >> (63 - (x & 63)));
+    uint64_t zeros = ~row[i] & UpToBit(x);
     while (zeros == 0) {
         if (i == 0) return 0;
         zeros = ~row[--i];
@@ -62,7 +91,7 @@ template <typename F>
 void ForEachRun(const uint64_t* row, int words, F&& f) {
     int x = 0;
     for (int i = 0; i < words; i = x >> 6) {
-        const uint64_t ones = row[i] & (~0ull << (x & 63));
+        const uint64_t ones = row[i] & FromBit(x);
         if (ones == 0) {
             x = (i + 1) * 64;
             continue;

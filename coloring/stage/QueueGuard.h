@@ -28,12 +28,21 @@ public:
     int64_t ExactPeak(const SpanFlood& region, const OpenMask& mask, FillPoint start, int64_t limit);
 
 private:
+    // Replay cells: a line, the canvas edge, an open pixel outside the region (one that holds the fill
+    // colour), a region pixel not yet reached, one already reached.
+    static constexpr uint8_t kClosed = 0;
+    static constexpr uint8_t kOpenOnly = 1;
+    static constexpr uint8_t kWaiting = 2;
+    static constexpr uint8_t kReached = 3;
+
     struct Entry {
         uint32_t pixel;
         // Where the pixel's first copy stands in the order of all pushes, the start's being 1.
         uint32_t position;
     };
 
+    void BuildGrid(const SpanFlood& region, const OpenMask& mask);
+
     std::vector<Entry> m_order;
-    std::vector<uint64_t> m_seen;
+    std::vector<uint8_t> m_grid;
 };

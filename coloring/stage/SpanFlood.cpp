@@ -93,9 +93,13 @@ void SpanFlood::FillSpan(FillPoint seed) {
 void SpanFlood::SeedRow(int y, int l, int r) {
     PrepareRow(y);
     const uint64_t* avail = AvailRow(y);
+    const int first = l >> 6;
+    const int last = (r - 1) >> 6;
     uint64_t previous = 0;
-    for (int i = l >> 6; i * 64 < r; ++i) {
-        const uint64_t inside = avail[i] & RangeMask(i, l, r);
+    for (int i = first; i <= last; ++i) {
+        uint64_t inside = avail[i];
+        if (i == first) inside &= FromBit(l);
+        if (i == last) inside &= UpToBit(r - 1);
         uint64_t starts = inside & ~((inside << 1) | (previous >> 63));
         previous = inside;
         for (; starts != 0; starts &= starts - 1) m_seeds.push_back({i * 64 + std::countr_zero(starts), y});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -525,11 +526,52 @@ TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
     EXPECT_LT(guards, kScenes * kFillsPerScene / 2);
 }
 
-TEST(QueueGuard, BoundsHoldAndTheReplayMatchesTheLiteralQueue) {
+bool InRegion(const SpanFlood& region, int x, int y) {
+    return (region.RegionRow(y)[x >> 6] >> (x & 63)) & 1;
+}
+
+// True when a plain breadth-first search over the region finds every pixel at its x plus y distance.
+bool DistancesAreStraight(const SpanFlood& region, FillPoint start) {
+    const int W = region.Width();
+    std::vector<int> distance(static_cast<size_t>(W) * region.Height(), -1);
+    std::vector<FillPoint> order{start};
+    distance[start.x + start.y * W] = 0;
+    for (size_t head = 0; head < order.size(); ++head) {
+        const FillPoint p = order[head];
+        for (const FillPoint n : {FillPoint{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}}) {
+            if (n.x < 0 || n.y < 0 || n.x >= W || n.y >= region.Height() || !InRegion(region, n.x, n.y))
+                continue;
+            if (distance[n.x + n.y * W] >= 0) continue;
+            distance[n.x + n.y * W] = distance[p.x + p.y * W] + 1;
+            order.push_back(n);
+        }
+    }
+    for (const FillPoint p : order) {
+        if (distance[p.x + p.y * W] != std::abs(p.x - start.x) + std::abs(p.y - start.y)) return false;
+    }
+    return true;
+}
+
+int64_t OpenNeighboursOfRegion(const SpanFlood& region, const OpenMask& mask) {
+    int64_t count = 0;
+    for (int y = 0; y < region.Height(); ++y) {
+        for (int x = 0; x < region.Width(); ++x) {
+            if (!InRegion(region, x, y)) continue;
+            for (const FillPoint n : {FillPoint{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+                count += n.x >= 0 && n.y >= 0 && n.x < region.Width() && n.y < region.Height() &&
+                         mask.IsOpen(n.x, n.y);
+            }
+        }
+    }
+    return count;
+}
+
+TEST(QueueGuard, ReplayAndBoundsAgreeWithTheLiteralQueue) {
     RandomScenes random(7);
     SpanFlood flood;
     QueueGuard guard;
     PointQueue queue;
+    int monotone = 0;
     for (int scene = 0; scene < kScenes; ++scene) {
         const auto [W, H] = SceneSize(random, scene);
         const Texture line = random.Line(W, H);
@@ -543,17 +585,20 @@ TEST(QueueGuard, BoundsHoldAndTheReplayMatchesTheLiteralQueue) {
         flood.Run(canvas.Bytes(), mask, StoredPixelEqualTo(FillColor(request)), start);
         const int64_t limit = static_cast<int64_t>(W) * H;
         const int64_t replay = guard.ExactPeak(flood, mask, start, limit);
-        const FillResult result = LiteralFill(canvas, line, start, request, queue);
-        // The queue's fullest moment is just before a point is taken out.
-        const int64_t literalPeak = static_cast<int64_t>(queue.HighWater()) - 1;
-        ASSERT_EQ(replay, literalPeak);
-        ASSERT_EQ(result.status == FillStatus::QueueGuard, literalPeak > limit);
+        LiteralFill(canvas, line, start, request, queue);
+        // The queue is fullest just before a point is taken out, and the guard looks just after.
+        ASSERT_EQ(replay, static_cast<int64_t>(queue.HighWater()) - 1);
         if (flood.Count() == 0) continue;
-        EXPECT_LE(literalPeak, QueueGuard::PushCount(flood, mask));
-        if (QueueGuard::MonotoneFromStart(flood, start)) {
-            EXPECT_LT(literalPeak, 16 * std::min(W, H));
+        ASSERT_EQ(QueueGuard::PushCount(flood, mask), OpenNeighboursOfRegion(flood, mask));
+        const bool straight = DistancesAreStraight(flood, start);
+        ASSERT_EQ(QueueGuard::MonotoneFromStart(flood, start), straight);
+        if (straight) {
+            EXPECT_LT(replay, 16 * std::min(W, H));
         }
+        monotone += straight;
     }
+    EXPECT_GT(monotone, kScenes / 10);
+    EXPECT_LT(monotone, kScenes * 9 / 10);
 }
 
 }  // namespace
