@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,9 +11,8 @@
 #include "coloring/stage/FillLiteral.h"
 #include "coloring/stage/OpenMask.h"
 #include "coloring/stage/PointQueue.h"
-#include "coloring/stage/QueueGuard.h"
-#include "coloring/stage/SpanFlood.h"
 #include "platform/render/Texture.h"
+#include "tests/coloring/stage/FillFixtures.h"
 
 void PrintTo(const FillResult& result, std::ostream* os) {
     static const char* const kNames[] = {"Filled", "Unchanged", "QueueGuard"};
@@ -24,42 +21,9 @@ void PrintTo(const FillResult& result, std::ostream* os) {
 
 namespace {
 
+using namespace filltest;
 using platform::Color;
 using platform::Texture;
-
-// Byte colours of the canvas pictures below.
-struct Rgba {
-    uint8_t r, g, b, a;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-constexpr Rgba kWhiteBytes{255, 255, 255, 255};
-constexpr Rgba kRedBytes{200, 40, 40, 255};
-constexpr Rgba kBlueBytes{40, 150, 255, 255};
-constexpr Rgba kGreyBytes{252, 252, 252, 255};
-constexpr Rgba kMarkerBytes{255, 0, 255, 0};
-
-// A colour that is exactly a byte colour, and one that no byte colour equals but that is stored as grey.
-constexpr Color kBlue{40 / 255.0f, 150 / 255.0f, 255 / 255.0f, 1};
-constexpr Color kSoftGrey{0.99f, 0.99f, 0.99f, 1};
-
-Rgba PixelAt(const Texture& t, int x, int y) {
-    const uint8_t* p = t.Bytes().data() + (x + static_cast<size_t>(y) * t.Width()) * 4;
-    return {p[0], p[1], p[2], p[3]};
-}
-
-void SetPixelBytes(Texture& t, int x, int y, Rgba c) {
-    uint8_t* p = t.Bytes().data() + (x + static_cast<size_t>(y) * t.Width()) * 4;
-    p[0] = c.r;
-    p[1] = c.g;
-    p[2] = c.b;
-    p[3] = c.a;
-}
-
-Texture Copy(const Texture& t) {
-    Texture copy(0, 0);
-    copy.CopyFrom(t);
-    return copy;
-}
 
 // A 3 x 2 pattern whose six pixels all differ.
 Texture SmallPattern() {
@@ -356,146 +320,6 @@ TEST(BucketFill, StoredPixelEqualToAColour) {
     }
 }
 
-TEST(PointQueue, KeepsOrderAcrossTheRingEdgeAndWhileGrowing) {
-    PointQueue queue(3);
-    queue.Push({1, 0});
-    queue.Push({2, 0});
-    EXPECT_EQ(queue.Pop(), FillPoint(1, 0));
-    queue.Push({3, 0});
-    queue.Push({4, 0});
-    queue.Push({5, 0});
-    EXPECT_EQ(queue.HighWater(), 4u);
-    for (int x = 2; x <= 5; ++x) EXPECT_EQ(queue.Pop(), FillPoint(x, 0));
-    EXPECT_TRUE(queue.Empty());
-}
-
-// Random pictures: strokes of line pixels with alphas around the threshold, canvases with patches of
-// colours that fills can meet (the fill colour's bytes, the marker), and fill requests of every kind.
-class RandomScenes {
-public:
-    explicit RandomScenes(uint32_t seed) : m_random(seed) {}
-
-    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_random); }
-
-    Texture Line(int W, int H) {
-        Texture line(W, H);
-        const int strokes = W * H < 100 ? Int(0, 3) / 2 : Int(0, 7);
-        for (int s = 0; s < strokes; ++s) Stroke(line, Alpha());
-        for (int n = Int(0, W * H / 16); n > 0; --n)
-            SetPixelBytes(line, Int(0, W - 1), Int(0, H - 1), {0, 0, 0, uint8_t(Int(214, 219))});
-        return line;
-    }
-
-    Texture Canvas(int W, int H) {
-        Texture canvas(W, H);
-        canvas.Fill(Color::White());
-        for (int n = Int(0, 5); n > 0; --n) {
-            const Rgba c = CanvasColour();
-            const int x0 = Int(0, W - 1), y0 = Int(0, H - 1), x1 = Int(x0, W - 1), y1 = Int(y0, H - 1);
-            for (int y = y0; y <= y1; ++y) {
-                for (int x = x0; x <= x1; ++x) SetPixelBytes(canvas, x, y, c);
-            }
-        }
-        return canvas;
-    }
-
-    FillPoint Start(int W, int H) {
-        if (Int(0, 19) == 0) return Int(0, 1) ? FillPoint{Int(-1, W), H} : FillPoint{W, Int(-1, H)};
-        return {Int(0, W - 1), Int(0, H - 1)};
-    }
-
-    // Fills `pattern` when the request needs one.
-    FillRequest Request(Texture& pattern) {
-        switch (Int(0, 9)) {
-            case 0:
-            case 1:
-            case 2:
-                return {ByteColour(), false, nullptr};
-            case 3:
-            case 4:
-                return {{Float(), Float(), Float(), Int(0, 1) ? 1.0f : Float()}, false, nullptr};
-            case 5:
-            case 6:
-                return {NearByteColour(), false, nullptr};
-            case 7:
-            case 8:
-                pattern = RandomPattern();
-                return {kBlue, true, &pattern};
-            default:
-                pattern = Texture(0, 0);
-                return {kBlue, true, &pattern};
-        }
-    }
-
-private:
-    uint8_t Alpha() {
-        const uint8_t alphas[] = {255, 255, 255, 217, 216, 120};
-        return alphas[Int(0, 5)];
-    }
-
-    void Stroke(Texture& line, uint8_t alpha) {
-        const int W = line.Width(), H = line.Height();
-        const int x0 = Int(0, W - 1), y0 = Int(0, H - 1);
-        const int kind = Int(0, 3);
-        const int length = Int(1, std::max(W, H));
-        for (int t = 0; t < length; ++t) {
-            const int x = kind == 1 ? x0 : x0 + (kind == 3 ? -t : t);
-            const int y = kind == 0 ? y0 : y0 + t;
-            if (x >= 0 && x < W && y < H) SetPixelBytes(line, x, y, {0, 0, 0, alpha});
-        }
-        if (Int(0, 3) == 0) Stroke(line, alpha);  // a second stroke from a new place, often closing a region
-    }
-
-    Rgba CanvasColour() {
-        const Rgba colours[] = {
-            kWhiteBytes,  kRedBytes,
-            kBlueBytes,   kGreyBytes,
-            kMarkerBytes, {uint8_t(Int(0, 255)), uint8_t(Int(0, 255)), uint8_t(Int(0, 255)), 255}};
-        return colours[Int(0, 5)];
-    }
-
-    Color ByteColour() {
-        const Color colours[] = {
-            kBlue, Color::White(), {200 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1}, kFillMarker};
-        return colours[Int(0, 3)];
-    }
-
-    float Float() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_random); }
-
-    // A byte colour with some channels moved by a few millionths, around the equality threshold.
-    Color NearByteColour() {
-        Color c = ByteColour();
-        float* channels[] = {&c.r, &c.g, &c.b, &c.a};
-        for (float* channel : channels) {
-            if (Int(0, 1)) *channel += std::uniform_real_distribution<float>(-8e-6f, 8e-6f)(m_random);
-        }
-        return c;
-    }
-
-    Texture RandomPattern() {
-        Texture pattern(Int(1, 4), Int(1, 4));
-        for (int j = 0; j < pattern.Height(); ++j) {
-            for (int i = 0; i < pattern.Width(); ++i) SetPixelBytes(pattern, i, j, CanvasColour());
-        }
-        return pattern;
-    }
-
-    std::mt19937 m_random;
-};
-
-// Sizes: many small canvases, where the queue guard fires, and rows that span several 64-pixel words.
-std::pair<int, int> SceneSize(RandomScenes& random, int scene) {
-    switch (scene % 3) {
-        case 0:
-            return {random.Int(1, 9), random.Int(1, 9)};
-        case 1:
-            return {random.Int(13, 64), random.Int(13, 64)};
-        default:
-            return {random.Int(60, 140), random.Int(1, 24)};
-    }
-}
-
-constexpr int kScenes = 300;
 constexpr int kFillsPerScene = 3;
 
 TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
@@ -524,81 +348,6 @@ TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
     // The comparison covers the guard's both outcomes.
     EXPECT_GT(guards, 10);
     EXPECT_LT(guards, kScenes * kFillsPerScene / 2);
-}
-
-bool InRegion(const SpanFlood& region, int x, int y) {
-    return (region.RegionRow(y)[x >> 6] >> (x & 63)) & 1;
-}
-
-// True when a plain breadth-first search over the region finds every pixel at its x plus y distance.
-bool DistancesAreStraight(const SpanFlood& region, FillPoint start) {
-    const int W = region.Width();
-    std::vector<int> distance(static_cast<size_t>(W) * region.Height(), -1);
-    std::vector<FillPoint> order{start};
-    distance[start.x + start.y * W] = 0;
-    for (size_t head = 0; head < order.size(); ++head) {
-        const FillPoint p = order[head];
-        for (const FillPoint n : {FillPoint{p.x + 1, p.y}, {p.x - 1, p.y}, {p.x, p.y + 1}, {p.x, p.y - 1}}) {
-            if (n.x < 0 || n.y < 0 || n.x >= W || n.y >= region.Height() || !InRegion(region, n.x, n.y))
-                continue;
-            if (distance[n.x + n.y * W] >= 0) continue;
-            distance[n.x + n.y * W] = distance[p.x + p.y * W] + 1;
-            order.push_back(n);
-        }
-    }
-    for (const FillPoint p : order) {
-        if (distance[p.x + p.y * W] != std::abs(p.x - start.x) + std::abs(p.y - start.y)) return false;
-    }
-    return true;
-}
-
-int64_t OpenNeighboursOfRegion(const SpanFlood& region, const OpenMask& mask) {
-    int64_t count = 0;
-    for (int y = 0; y < region.Height(); ++y) {
-        for (int x = 0; x < region.Width(); ++x) {
-            if (!InRegion(region, x, y)) continue;
-            for (const FillPoint n : {FillPoint{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
-                count += n.x >= 0 && n.y >= 0 && n.x < region.Width() && n.y < region.Height() &&
-                         mask.IsOpen(n.x, n.y);
-            }
-        }
-    }
-    return count;
-}
-
-TEST(QueueGuard, ReplayAndBoundsAgreeWithTheLiteralQueue) {
-    RandomScenes random(7);
-    SpanFlood flood;
-    QueueGuard guard;
-    PointQueue queue;
-    int monotone = 0;
-    for (int scene = 0; scene < kScenes; ++scene) {
-        const auto [W, H] = SceneSize(random, scene);
-        const Texture line = random.Line(W, H);
-        const OpenMask mask(line);
-        Texture canvas = random.Canvas(W, H);
-        Texture pattern(0, 0);
-        const FillRequest request = random.Request(pattern);
-        const FillPoint start{random.Int(0, W - 1), random.Int(0, H - 1)};
-        SCOPED_TRACE("scene " + std::to_string(scene));
-
-        flood.Run(canvas.Bytes(), mask, StoredPixelEqualTo(FillColor(request)), start);
-        const int64_t limit = static_cast<int64_t>(W) * H;
-        const int64_t replay = guard.ExactPeak(flood, mask, start, limit);
-        LiteralFill(canvas, line, start, request, queue);
-        // The queue is fullest just before a point is taken out, and the guard looks just after.
-        ASSERT_EQ(replay, static_cast<int64_t>(queue.HighWater()) - 1);
-        if (flood.Count() == 0) continue;
-        ASSERT_EQ(QueueGuard::PushCount(flood, mask), OpenNeighboursOfRegion(flood, mask));
-        const bool straight = DistancesAreStraight(flood, start);
-        ASSERT_EQ(QueueGuard::MonotoneFromStart(flood, start), straight);
-        if (straight) {
-            EXPECT_LT(replay, 16 * std::min(W, H));
-        }
-        monotone += straight;
-    }
-    EXPECT_GT(monotone, kScenes / 10);
-    EXPECT_LT(monotone, kScenes * 9 / 10);
 }
 
 }  // namespace
