@@ -1,5 +1,6 @@
 #include "coloring/stage/OpenMask.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -21,6 +22,11 @@ void OpenMask::Build(const platform::Texture& line) {
     const uint8_t* pixel = line.Bytes().data();
     for (int y = 0; y < m_height; ++y) {
         uint64_t* row = m_bits.data() + static_cast<size_t>(y) * m_words;
-        for (int x = 0; x < m_width; ++x, pixel += 4) row[x >> 6] |= kOpen[pixel[3]] << (x & 63);
+        for (int x = 0; x < m_width; x += 64) {
+            const int count = std::min(64, m_width - x);
+            uint64_t bits = 0;
+            for (int k = 0; k < count; ++k, pixel += 4) bits |= kOpen[pixel[3]] << k;
+            row[x >> 6] = bits;
+        }
     }
 }

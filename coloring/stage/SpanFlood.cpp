@@ -15,10 +15,7 @@ void SpanFlood::Run(std::span<const uint8_t> canvas, const OpenMask& mask, std::
     m_canvas = canvas.data();
     m_barrier = barrier;
     PrepareRow(start.y);
-    if (barrier && fillpixels::MatchBits(m_canvas + (start.x + static_cast<size_t>(start.y) * m_width) * 4, 1,
-                                         *barrier) != 0) {
-        return;
-    }
+    if (HoldsBarrier(start)) return;
     if (Test(AvailRow(start.y), start.x)) {
         m_seeds.push_back(start);
     } else {
@@ -69,6 +66,11 @@ void SpanFlood::PrepareRow(int y) {
         if (avail[i] == 0) continue;
         avail[i] &= ~fillpixels::MatchBits(pixels + i * 256, std::min(64, m_width - i * 64), *m_barrier);
     }
+}
+
+bool SpanFlood::HoldsBarrier(FillPoint p) const {
+    const uint8_t* pixel = m_canvas + (p.x + static_cast<size_t>(p.y) * m_width) * 4;
+    return m_barrier && fillpixels::MatchBits(pixel, 1, *m_barrier) != 0;
 }
 
 void SpanFlood::PushIfOpen(int x, int y) {

@@ -30,6 +30,7 @@ public:
 private:
     void Reset(const OpenMask& mask);
     void PrepareRow(int y);
+    bool HoldsBarrier(FillPoint p) const;
     void PushIfOpen(int x, int y);
     void FillSpan(FillPoint seed);
     void SeedRow(int y, int l, int r);

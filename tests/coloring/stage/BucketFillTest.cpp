@@ -325,7 +325,6 @@ constexpr int kFillsPerScene = 3;
 TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
     RandomScenes random(20240611);
     BucketFill fill;
-    PointQueue queue;
     int guards = 0;
     for (int scene = 0; scene < kScenes; ++scene) {
         const auto [W, H] = SceneSize(random, scene);
@@ -333,6 +332,8 @@ TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
         const OpenMask mask(line);
         Texture literal = random.Canvas(W, H);
         Texture fast = Copy(literal);
+        // The guard keeps the queue within the room that the stage reserves once.
+        PointQueue queue(static_cast<size_t>(W) * H + 4);
         for (int step = 0; step < kFillsPerScene; ++step) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " fill " + std::to_string(step));
             Texture pattern(0, 0);
@@ -342,6 +343,7 @@ TEST(BucketFill, MatchesTheLiteralFillOnRandomPictures) {
             ASSERT_EQ(fill.Fill(fast, mask, start, request), expected);
             ASSERT_TRUE(std::equal(fast.Bytes().begin(), fast.Bytes().end(), literal.Bytes().begin()));
             ASSERT_EQ(fast.Version(), literal.Version());
+            ASSERT_EQ(queue.Capacity(), static_cast<size_t>(W) * H + 4);
             guards += expected.status == FillStatus::QueueGuard;
         }
     }
