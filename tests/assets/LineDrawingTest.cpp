@@ -22,8 +22,8 @@ constexpr uint8_t kOpenAlpha = 217;  // the fill treats pixels below this as ope
 constexpr int kMargin = 40;
 constexpr int kMinRegionPixels = 400;  // smaller regions are merged into the line by the generator
 constexpr int kMinRegions = 6;
-constexpr int kMaxRegions = 30;
-constexpr int kRichRegions = 10;  // half the drawings have at least this many
+constexpr int kMaxRegions = 25;
+constexpr int kRichRegions = 10;  // nine drawings in ten have at least this many
 
 std::filesystem::path DrawingPath(int index) {
     char name[32];
@@ -166,7 +166,7 @@ TEST(LineDrawingSetTest, AllDrawnAndMostRichInRegions) {
         ASSERT_TRUE(drawing) << DrawingPath(i) << " is missing or does not decode";
         if (ColourableRegions(*drawing) >= kRichRegions) ++rich;
     }
-    EXPECT_GE(rich * 2, kCount) << rich << " drawings have " << kRichRegions << " or more regions";
+    EXPECT_GE(rich * 10, kCount * 9) << rich << " drawings have " << kRichRegions << " or more regions";
 }
 
 }  // namespace
