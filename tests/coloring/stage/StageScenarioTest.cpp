@@ -72,6 +72,21 @@ expect-screen CrayonColoringStage
 state OUT/state.json
 )";
 
+// Colours and places a sticker, then the app is asked to quit while the stage is open.
+const char* const kQuitScript = R"(wait 1
+button CC_EnterLobby
+wait 1
+button CC_EnterStage 0 0
+wait 1.5
+button CC_SelectColor 1
+canvas-tap 60 60
+button CC_SelectColor 11
+button CC_SelectSubColor 5
+canvas-tap 300 300
+wait 0.2
+quit
+)";
+
 struct RunResult {
     int status = -1;
     std::string output;
@@ -192,6 +207,21 @@ TEST_F(StageScenarioTest, TwoPlacedStickersAreStoredAsOneCommaSeparatedListAndCo
     EXPECT_EQ(state["stickers"][1]["index"], "7");
     EXPECT_NEAR(state["stickers"][1]["x"].get<double>(), std::stod(m[5]), 1e-4);
     EXPECT_NEAR(state["stickers"][1]["y"].get<double>(), std::stod(m[6]), 1e-4);
+}
+
+TEST_F(StageScenarioTest, QuittingOnTheStageKeepsTheDrawingAndItsStickers) {
+    RunResult run = RunScript(kQuitScript);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto text = StoredString("COLORING_0");
+    ASSERT_TRUE(text);
+    auto bytes = platform::Base64Decode(*text);
+    ASSERT_TRUE(bytes);
+    auto drawing = platform::DecodePng(*bytes);
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_EQ(drawing->GetPixel(60, 60), (platform::Color{1, 0, 0, 1}));
+    auto stickers = StoredString("COLORING_STICKER_0");
+    ASSERT_TRUE(stickers);
+    EXPECT_EQ(stickers->substr(0, 2), "5,") << *stickers;
 }
 
 }  // namespace
