@@ -11,6 +11,7 @@
 #include "common/AdMob.h"
 #include "common/CpCameraResolution.h"
 #include "common/CpDelete.h"
+#include "common/MsgBox.h"
 #include "platform/engine/EngineTypes.h"
 #include "platform/ui/Registry.h"
 #include "sound/Option.h"
@@ -41,6 +42,7 @@ void RegisterAppTypes() {
         .Bind("etEndDrag", &CCStage::etEndDrag)
         .Bind("etScroll", &CCStage::etScroll);
     Registry::Register<AdMob>("AdMob");
+    Registry::Register<MsgBox>("MsgBox");
     Registry::Register<CpCameraResolution>("CpCameraResolution");
     Registry::Register<CpDelete>("CpDelete");
 }

@@ -6,6 +6,7 @@
 #include "coloring/stage/CCStage.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/Information.h"
+#include "common/MsgBox.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/Tween.h"
@@ -49,6 +50,9 @@ void Cmd::Init() {
     set(eCmd::OP_ToggleEffectSound, Option::cmdToggleEffectSound);
     set(eCmd::OP_ToggleBGMSound, Option::cmdToggleBGMSound);
     set(eCmd::OP_OpenURL, UIMgr::cmdOpenURL);
+    set(eCmd::MB_OpenMsgBox, MsgBox::cmdOpenMsgBox);
+    set(eCmd::MB_CloseMsgBox, MsgBox::cmdCloseMsgBox);
+    set(eCmd::MB_OK, MsgBox::cmdOK);
 }
 
 eCmd Cmd::Parse(std::string_view name) {

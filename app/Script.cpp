@@ -10,6 +10,8 @@
 #include "app/UIMgr.h"
 #include "coloring/stage/CCStage.h"
 #include "coloring/lobby/Information.h"
+#include "common/MsgBox.h"
+#include "platform/ads/RewardedOverlay.h"
 #include "platform/backend/Backend.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/EventSystem.h"
@@ -217,7 +219,19 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         float x = screen.x, y = static_cast<float>(Screen::Height()) - screen.y;
         m_frames = {{Input(K::Down, 0, x, y)}, {Input(K::Up, 0, x, y)}, {}};
     } else if (c.name == "ad") {
-        return Fail(c, "no rewarded advert is showing");
+        Ref<ads::RewardedOverlay> overlay = ads::RewardedOverlay::Showing();
+        Camera* camera = Camera::Main();
+        if (c.args[0] != "watch" && c.args[0] != "close") return Fail(c, "wants 'watch' or 'close'");
+        if (!overlay || !camera) return Fail(c, "no rewarded advert is showing");
+        if (c.args[0] == "watch") {
+            // Two frames more: the frame that ends the countdown, and the one that hears of the reward.
+            m_waitUntil = engine.GetClock().Now() + overlay->SecondsLeft() + 2.0 / 60;
+        } else {
+            Rect r = overlay->CloseButton()->WorldRect();
+            Vec2 screen = camera->WorldToScreen({r.x + r.w / 2, r.y + r.h / 2});
+            float x = screen.x, y = static_cast<float>(Screen::Height()) - screen.y;
+            m_frames = {{Input(K::Down, 0, x, y)}, {Input(K::Up, 0, x, y)}, {}};
+        }
     } else if (c.name == "expect-screen") {
         std::string current = ScreenName(UIMgr::m_CurUI);
         if (current != c.args[0]) return Fail(c, "the current screen is " + current + ", not " + c.args[0]);
@@ -227,6 +241,7 @@ bool Script::Begin(const Command& c, Engine& engine, Backend* backend) {
         state["panels"] = nlohmann::json::array();
         if (Option::m_This) state["panels"].push_back("Option");
         if (Information::m_This) state["panels"].push_back("Information");
+        if (MsgBox::m_This) state["panels"].push_back("MsgBox");
         state["m_nCurStageIdx"] = CCStage::m_nCurStageIdx;
         state["tool"] = CCStage::nCurToolIdx;
         state["shade"] = CCStage::nCurToolSubIdx;

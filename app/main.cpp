@@ -9,6 +9,7 @@
 #include "app/Config.h"
 #include "app/Script.h"
 #include "coloring/stage/CCStage.h"
+#include "platform/ads/SimulatedSdk.h"
 #include "platform/backend/Backend.h"
 #include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
@@ -106,6 +107,12 @@ int main(int argc, char** argv) {
 
     PrefStore::SetCurrent(PrefStore::OpenFile(dataDir / "prefs.sqlite3"));
     App app(DefaultResourcesDir(argv[0]));
+    // After the app, so that it goes first: its thread stops before the engine it reports to.
+    ads::SimulatedSdkOptions adOptions;
+    adOptions.fillRate = Config::Current().adFillRate;
+    adOptions.latencySeconds = Config::Current().adLatencySeconds;
+    ads::SimulatedSdk adsSdk(adOptions);
+    ads::AdsSdk::SetCurrent(&adsSdk);
     Backend::Options options;
     options.headless = args->headless;
     options.width = args->width;

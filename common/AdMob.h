@@ -1,17 +1,46 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/ads/AdTypes.h"
+#include "platform/ads/BannerView.h"
+#include "platform/ads/RewardedAd.h"
 #include "platform/scene/Component.h"
 
-// The advert wrapper. The banner is created by the wrapper's start once the ads SDK is wired in; until a
-// banner exists, showing and hiding it do nothing.
+// The advert wrapper: the app's only contact with the ads SDK. It keeps the banner at the bottom of the
+// screen and the rewarded advert that unlocks a picture. Every SDK event is handed to the main loop and
+// handled there at the next frame, in the order the events arrived.
 class AdMob : public platform::Component {
 public:
     static platform::Ref<AdMob> m_This;
-    static bool bannerView;  // whether a banner exists
-    static bool bannerVisible;
+    static std::shared_ptr<platform::ads::BannerView> bannerView;
+    static std::shared_ptr<platform::ads::RewardedAd> rewardedAd;
 
+    // The ad unit identifiers for the platform the app runs on, from the app's configuration.
+    static const std::string& BANNER_ID();
+    static const std::string& REWARDED_AD_ID();
+
+    static void ShowRewardedAd();
     static void ShowBanner();
     static void HideBanner();
+    static void RequestBanner();
+    void CreateAndLoadRewardedAd();
+    static platform::ads::AdRequest CreateAdRequest();
+
+    void HandleUserEarnedReward(std::shared_ptr<platform::ads::RewardedAd> sender,
+                                const platform::ads::Reward& reward);
+    void HandleRewardedAdClosed(std::shared_ptr<platform::ads::RewardedAd> sender,
+                                const platform::ads::AdEventArgs& args);
+    static void HandleAdLoaded(std::shared_ptr<platform::ads::BannerView> sender,
+                               const platform::ads::AdEventArgs& args);
+    static void HandleAdFailedToLoad(std::shared_ptr<platform::ads::BannerView> sender,
+                                     const platform::ads::AdFailedToLoadEventArgs& args);
+    static void HandleAdOpened(std::shared_ptr<platform::ads::BannerView> sender,
+                               const platform::ads::AdEventArgs& args);
+    static void HandleAdClosed(std::shared_ptr<platform::ads::BannerView> sender,
+                               const platform::ads::AdEventArgs& args);
 
     void Awake() override { m_This = this; }
+    void Start() override;
 };

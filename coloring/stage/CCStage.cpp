@@ -6,6 +6,7 @@
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CrayonColoringTbl.h"
 #include "coloring/stage/Brush.h"
+#include "common/MsgBox.h"
 #include "platform/os/Base64.h"
 #include "platform/os/DeviceClock.h"
 #include "platform/os/NumberText.h"
@@ -59,7 +60,7 @@ void CCStage::cmdEnterStage(int a, int b, const std::string&, Node*) {
     int n = a >= 0 && a <= 79 ? a : 0;
     m_nCurStageIdx = n;
     if (CCLobby::IsLocked(CCLobby::Unlocks[n], LocalTicksNow())) {
-        // The unlock offer (the message box) comes with the adverts; until then a locked picture stays shut.
+        MsgBox::Open(eMsgBox::MT_UnlockPicture, n);
         return;
     }
     if (b == 1) {

@@ -64,6 +64,8 @@ public:
 
     // Stage and saving.
     static void cmdEnterStage(int a, int b, const std::string& str, platform::Node* go);
+    // The rewarded advert's reward: the current picture is unlocked for good and the lobby refreshed.
+    static void ADReward();
     static void Show(bool bShow);
     void UpdateUI();
     void LoadCanvas();

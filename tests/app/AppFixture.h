@@ -12,6 +12,7 @@
 
 #include "app/App.h"
 #include "common/AdMob.h"
+#include "platform/ads/SimulatedSdk.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
@@ -25,11 +26,26 @@ protected:
 
     void SetUp() override {
         platform::PrefStore::SetCurrent(platform::PrefStore::InMemory());
-        // A banner that is visible before start-up: a HideBanner call shows as false, a ShowBanner as true.
-        AdMob::bannerView = true;
-        AdMob::bannerVisible = true;
+        AdMob::bannerView.reset();
+        AdMob::rewardedAd.reset();
+        m_ads = std::make_unique<platform::ads::SimulatedSdk>(AdOptions());
+        platform::ads::AdsSdk::SetCurrent(m_ads.get());
     }
-    void TearDown() override { m_app.reset(); }
+    // The SDK goes before the engine that it reports to.
+    void TearDown() override {
+        platform::ads::AdsSdk::SetCurrent(nullptr);
+        m_ads.reset();
+        m_app.reset();
+    }
+    // By default no advert finishes loading within a test, so the banner shows and hides only when told.
+    virtual platform::ads::SimulatedSdkOptions AdOptions() const {
+        platform::ads::SimulatedSdkOptions o;
+        o.latencySeconds = 1e6;
+        o.seed = 1;
+        return o;
+    }
+    // Whether the banner is set to show, as the simulated SDK has it.
+    bool BannerShown() const { return m_ads && m_ads->BannerShown(); }
 
     platform::PrefStore& Prefs() { return platform::PrefStore::Current(); }
 
@@ -66,6 +82,7 @@ protected:
         m_app->Step();
     }
 
+    std::unique_ptr<platform::ads::SimulatedSdk> m_ads;
     std::unique_ptr<App> m_app;
 };
 

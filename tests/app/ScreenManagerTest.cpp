@@ -69,7 +69,7 @@ TEST_F(ScreenManagerTest, ForwardChangeFadesTheNewScreenInAboveAndDestroysTheOld
     UIMgr::Show(eUI::CrayonColoringStage);
 
     EXPECT_TRUE(UIMgr::m_bEnter);
-    EXPECT_TRUE(AdMob::bannerVisible);
+    EXPECT_TRUE(BannerShown());
     EXPECT_EQ(g_showCalls, (std::vector<std::string>{"12+", "8-"}))
         << "the new screen comes before the old closes";
     NodeRef stage = FakeStage::m_This;
@@ -135,28 +135,28 @@ TEST_F(ScreenManagerTest, BackwardChangeShowsTheNewScreenAtOnceAndFadesTheOldOut
 TEST_F(ScreenManagerTest, AskingForTheCurrentScreenDoesNothing) {
     NodeRef menu = &Lobby::m_This->GetNode();
     size_t topChildren = UIMgr::Canvas_Top()->Children().size();
-    AdMob::bannerVisible = true;
+    AdMob::ShowBanner();
     UIMgr::cmdGoToLobby(0, 0, "", nullptr);
-    EXPECT_TRUE(AdMob::bannerVisible) << "no banner call";
+    EXPECT_TRUE(BannerShown()) << "no banner call";
     EXPECT_EQ(BGM().PlayCount(), 1) << "no music restart";
     EXPECT_EQ(UIMgr::Canvas_Top()->Children().size(), topChildren);
     EXPECT_EQ(NodeRef(&Lobby::m_This->GetNode()), menu);
 
     ShowAndSettle(eUI::CrayonColoringLobby);
     g_showCalls.clear();
-    AdMob::bannerVisible = false;
+    AdMob::HideBanner();
     UIMgr::Show(eUI::CrayonColoringLobby);
     EXPECT_TRUE(g_showCalls.empty());
-    EXPECT_FALSE(AdMob::bannerVisible);
+    EXPECT_FALSE(BannerShown());
 }
 
 TEST_F(ScreenManagerTest, IdentifiersOutsideTheTableDoNothing) {
-    AdMob::bannerVisible = false;
+    AdMob::HideBanner();
     for (int id : {-1, 13, 14, 1000}) {
         UIMgr::Show(static_cast<eUI>(id));
         EXPECT_EQ(UIMgr::m_CurUI, eUI::Lobby) << id;
     }
-    EXPECT_FALSE(AdMob::bannerVisible);
+    EXPECT_FALSE(BannerShown());
     Frames(30);
     EXPECT_TRUE(Lobby::m_This);
 }
@@ -164,7 +164,7 @@ TEST_F(ScreenManagerTest, IdentifiersOutsideTheTableDoNothing) {
 TEST_F(ScreenManagerTest, ReservedScreenWithoutHandlerChangesOnlyTheCurrentScreen) {
     UIMgr::Show(eUI::GameLobby);
     EXPECT_EQ(UIMgr::m_CurUI, eUI::GameLobby);
-    EXPECT_TRUE(AdMob::bannerVisible);
+    EXPECT_TRUE(BannerShown());
     RunUntil(Now() + 1);
     EXPECT_FALSE(Lobby::m_This) << "the main menu was closed all the same";
 }
@@ -173,12 +173,12 @@ TEST_F(ScreenManagerTest, MusicRestartsOnlyWhenComingBackToTheMainMenu) {
     ShowAndSettle(eUI::CrayonColoringLobby);
     ShowAndSettle(eUI::CrayonColoringStage);
     EXPECT_EQ(BGM().PlayCount(), 1) << "leaving the menu and moving on leave the music alone";
-    EXPECT_TRUE(AdMob::bannerVisible);
+    EXPECT_TRUE(BannerShown());
 
     UIMgr::Show(eUI::Lobby);
     EXPECT_EQ(BGM().PlayCount(), 2);
     EXPECT_EQ(BGM().clip->Name(), "bgm_mr_clown");
-    EXPECT_FALSE(AdMob::bannerVisible);
+    EXPECT_FALSE(BannerShown());
     ASSERT_TRUE(Lobby::m_This);
     EXPECT_EQ(Lobby::m_This->GetNode().Parent(), UIMgr::Canvas_Top());
     EXPECT_EQ(Lobby::m_This->m_goBottom->Parent(), UIMgr::Canvas_Bot());

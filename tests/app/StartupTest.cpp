@@ -48,11 +48,11 @@ TEST_F(StartupTest, FirstFrameStartsTheMenuMusicOnceAndHidesTheBanner) {
     EXPECT_EQ(BGM().clip->Name(), "bgm_mr_clown");
     EXPECT_EQ(BGM().PlayCount(), 1);
     EXPECT_TRUE(BGM().Playing());
-    EXPECT_FALSE(AdMob::bannerVisible);
+    EXPECT_FALSE(BannerShown());
     // Later frames start nothing again.
     Frames(60);
     EXPECT_EQ(BGM().PlayCount(), 1);
-    EXPECT_FALSE(AdMob::bannerVisible);
+    EXPECT_FALSE(BannerShown());
 }
 
 TEST_F(StartupTest, FirstFrameBuildsTheCatalogueAndTheCommandTable) {

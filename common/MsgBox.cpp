@@ -1,0 +1,93 @@
+#include "common/MsgBox.h"
+
+#include "common/AdMob.h"
+#include "platform/engine/Engine.h"
+#include "platform/resources/Resources.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/FieldBinder.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Layers.h"
+#include "platform/ui/Template.h"
+
+using namespace platform;
+
+eMsgBox MsgBox::m_eType = eMsgBox::CNT;
+int MsgBox::m_nVal_0 = -1;
+Ref<MsgBox> MsgBox::m_This;
+
+namespace {
+constexpr float kSmall = 0.7f;
+constexpr float kTweenSeconds = 0.25f;
+constexpr double kCloseSeconds = 0.4;
+
+OpacityGroup* GroupOf(Node& node) {
+    auto* group = node.GetComponent<OpacityGroup>();
+    return group ? group : node.AddComponent<OpacityGroup>();
+}
+}  // namespace
+
+void MsgBox::Fields(FieldBinder& f) {
+    f.Node("goUIForm", goUIForm);
+    f.Ref("m_CCLobbyItem", m_CCLobbyItem);
+}
+
+void MsgBox::Open(eMsgBox type, int nVal_0) {
+    if (m_This) return;
+    m_eType = type;
+    m_nVal_0 = nVal_0;
+    Show(true);
+}
+
+void MsgBox::Show(bool bShow) {
+    if (!bShow) {
+        if (m_This) RunSequence(CoClose());
+        return;
+    }
+    if (!m_This) Create();
+    if (m_This) m_This->UpdateUI();
+}
+
+void MsgBox::Create() {
+    Node* layer = Layers::Get(Layer::TopMost);
+    auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_MsgBox");
+    if (!layer || !tpl) return;
+    Node* root = tpl->Instantiate(*layer);
+    if (!root) return;
+    m_This = root->GetComponent<MsgBox>();
+    if (!m_This) return;
+    if (Node* form = m_This->goUIForm.Get()) {
+        form->localScale = Vec3::Uniform(kSmall);
+        tween::LocalScale(form, Vec3::One(), kTweenSeconds);
+    }
+    OpacityGroup* group = GroupOf(*root);
+    group->alpha = 0;
+    tween::Opacity(group, 1, kTweenSeconds);
+}
+
+Task MsgBox::CoClose() {
+    if (Ref<MsgBox> box = m_This) {
+        tween::LocalScale(box->goUIForm, Vec3::Uniform(kSmall), kTweenSeconds);
+        tween::Opacity(GroupOf(box->GetNode()), 0, kTweenSeconds);
+    }
+    co_await Wait(kCloseSeconds);
+    if (m_This) {
+        m_This->GetNode().Destroy();
+        m_This.Reset();
+    }
+}
+
+void MsgBox::UpdateUI() {
+    if (m_eType == eMsgBox::MT_UnlockPicture) CCLobbyItem::UpdateUI(m_CCLobbyItem.Get(), m_nVal_0);
+}
+
+void MsgBox::cmdOpenMsgBox(int, int, const std::string&, Node*) {
+    Show(true);
+}
+
+void MsgBox::cmdCloseMsgBox(int, int, const std::string&, Node*) {
+    Show(false);
+}
+
+void MsgBox::cmdOK(int, int, const std::string&, Node*) {
+    if (m_eType == eMsgBox::MT_UnlockPicture) AdMob::ShowRewardedAd();
+}
