@@ -327,6 +327,33 @@ TEST_F(CCStageTest, StickerToolGreysTheBackgroundAgainstTheCornerAndMakesSticker
     }
 }
 
+struct PatternCase {
+    int tool, sub, pattern;  // pattern -1: none, nothing changes
+};
+
+TEST_F(CCStageTest, PatternToolsFillWithTheirSetsPatternAndTheBackgroundFollows) {
+    Enter(0);
+    for (PatternCase c : {PatternCase{9, 3, 3}, PatternCase{10, 3, 15}, PatternCase{10, 5, 17},
+                          PatternCase{9, 0, 0}, PatternCase{10, 12, -1}, PatternCase{9, -1, -1}}) {
+        SCOPED_TRACE(testing::Message() << "tool " << c.tool << ", button " << c.sub);
+        CCStage::cmdSelectColor(1, 0, "", nullptr);
+        Stage().PaintBucket(5, 5);  // red first, so any pattern shows
+        CCStage::cmdSelectColor(c.tool, 0, "", nullptr);
+        CCStage::cmdSelectSubColor(c.sub, 0, "", nullptr);
+        Stage().PaintBucket(5, 5);
+        if (c.pattern < 0) {
+            EXPECT_EQ(Canvas().GetPixel(5, 5), (Color{1, 0, 0, 1}));
+            continue;
+        }
+        const Texture& pattern = *Stage().patterns[c.pattern];
+        for (auto [x, y] : {std::pair{5, 5}, {0, 0}, {W - 1, 2}, {3, H - 1}})
+            EXPECT_EQ(Canvas().GetPixel(x, y), pattern.GetPixel(x % pattern.Width(), y % pattern.Height()))
+                << x << ", " << y;
+        Color corner = pattern.GetPixel(0, 0);
+        EXPECT_EQ(Stage().m_BG->color, (Color{corner.r, corner.g, corner.b, 1}));
+    }
+}
+
 // --- Entering a picture ---------------------------------------------------------------------------------
 
 TEST_F(CCStageTest, IndexOutsideThePicturesEntersPictureZeroWithItsLineImageAndTitle) {
