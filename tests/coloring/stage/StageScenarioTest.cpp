@@ -224,4 +224,10 @@ TEST_F(StageScenarioTest, QuittingOnTheStageKeepsTheDrawingAndItsStickers) {
     EXPECT_EQ(stickers->substr(0, 2), "5,") << *stickers;
 }
 
+TEST_F(StageScenarioTest, CanvasTapWithoutALiveStageFailsWithItsLine) {
+    RunResult run = RunScript("wait 1\nbutton CC_EnterLobby\nwait 1\ncanvas-tap 10 10\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("line 4"), std::string::npos) << run.output;
+}
+
 }  // namespace
