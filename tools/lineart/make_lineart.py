@@ -1,11 +1,11 @@
 #!/usr/bin/python3
-"""Turns the catalogue's colour SVGs into closed-region line drawings for the colouring book.
+"""Turns the catalogue's SVG drawings into closed-region line drawings for the colouring book.
 
 Every boundary between two fill colours, or between a fill and the background, becomes a line, and so
 does the centre line of every black stroke; all lines are then regrown to one width. Since the outline of
 the animal is itself such a boundary, the background cannot reach into the animal. Regions too small to
-colour are merged into the line. A drawing whose background still reaches into the source's silhouette
-is refused.
+colour are merged into the line. A drawing whose background still reaches into the source's silhouette,
+or in which two parts of one colour touch (and so would be one region), is refused.
 
 Usage: make_lineart.py [--only 3,5,8] [--sheet-only]
 """
@@ -375,11 +375,53 @@ def measure(alpha, silhouette):
     return problems, regions
 
 
+PART_PROBE = 360  # px: size of the renders that find which part of the drawing is where
+PART_MIN_PX = 60  # px at probe size: a part showing less of itself than this is not counted
+
+
+def touching_parts(source):
+    """Parts of the drawing (the children of <g id="color">) that touch another part of their colour.
+
+    Touching parts of one colour become one region. A part meant as one region with others is drawn
+    with them in one <g>. Returns ("#rrggbb", [part indexes]) for each such region."""
+    color_svg, _, _ = split_layers(source_svg(source))
+
+    def parts_of(root):
+        group = next(c for c in root if c.get("id") == "color")
+        return [c for c in group if c.tag != "{%s}defs" % SVG_NS]
+
+    def probe(root):
+        return render(ET.tostring(root, encoding="unicode"), PART_PROBE, PART_PROBE)
+
+    whole = ET.fromstring(color_svg)
+    owner = np.full((PART_PROBE, PART_PROBE), -1)
+    for k in range(len(parts_of(whole))):
+        alone = ET.fromstring(color_svg)
+        for j, part in enumerate(parts_of(alone)):
+            if j != k:
+                part.set("opacity", "0")
+        owner[probe(alone)[..., 3] >= 128] = k  # later parts paint over earlier ones
+    rgba = probe(whole)
+    opaque = rgba[..., 3] >= 128
+    key = (rgba[..., 0] << 16) | (rgba[..., 1] << 8) | rgba[..., 2]
+    found = []
+    for colour in np.unique(key[opaque]):
+        labels, n = ndimage.label(opaque & (key == colour))
+        for label in range(1, n + 1):
+            owners, counts = np.unique(owner[labels == label], return_counts=True)
+            parts = [int(o) for o, c in zip(owners, counts) if o >= 0 and c >= PART_MIN_PX]
+            if len(parts) > 1:
+                found.append(("#%06x" % colour, parts))
+    return found
+
+
 def make_drawing(index):
     name, _, source = ANIMALS[index]
     alpha, silhouette = line_work(source)
     alpha = clear_stray_alpha(merge_small_regions(alpha))
     problems, regions = measure(alpha, silhouette)
+    for colour, parts in touching_parts(source):
+        problems.append("parts %s touch in one colour %s" % (",".join(map(str, parts)), colour))
     return name, alpha, problems, regions
 
 
