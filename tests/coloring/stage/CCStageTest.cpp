@@ -15,6 +15,7 @@
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CrayonColoringTbl.h"
 #include "coloring/stage/Brush.h"
+#include "common/MsgBox.h"
 #include "platform/input/InputState.h"
 #include "platform/os/Base64.h"
 #include "platform/os/DeviceClock.h"
@@ -381,7 +382,7 @@ TEST_F(CCStageTest, IndexOutsideThePicturesEntersPictureZeroWithItsLineImageAndT
     }
 }
 
-TEST_F(CCStageTest, LockedPictureShowsNoStageAndDeletesNothingEvenWithReset) {
+TEST_F(CCStageTest, LockedPictureOffersTheUnlockShowsNoStageAndDeletesNothingEvenWithReset) {
     constexpr int64_t kNow = 638000000000000000;
     ScopedTicksSource clock([] { return kNow; });
     StartApp();
@@ -402,7 +403,16 @@ TEST_F(CCStageTest, LockedPictureShowsNoStageAndDeletesNothingEvenWithReset) {
         EXPECT_EQ(UIMgr::m_CurUI == eUI::CrayonColoringStage, c.opens);
         EXPECT_TRUE(Prefs().HasKey("COLORING_20"));
         EXPECT_TRUE(Prefs().HasKey("COLORING_STICKER_20"));
-        if (c.opens) Leave();
+        EXPECT_EQ(bool(MsgBox::m_This), !c.opens) << "the unlock offer";
+        if (c.opens) {
+            Leave();
+            continue;
+        }
+        EXPECT_EQ(MsgBox::m_eType, eMsgBox::MT_UnlockPicture);
+        EXPECT_EQ(MsgBox::m_nVal_0, 20);
+        MsgBox::cmdCloseMsgBox(0, 0, "", nullptr);
+        m_app->RunFor(0.6);
+        ASSERT_FALSE(MsgBox::m_This);
     }
 }
 
