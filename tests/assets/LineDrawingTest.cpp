@@ -1,6 +1,6 @@
 // Reads every committed line drawing and checks what the colouring fill will rely on: the size and
-// format, closed regions between the lines (4-connected pixels with alpha below 217), their sizes and
-// count, fully transparent insides and an empty margin.
+// format, closed regions between the lines (4-connected pixels with alpha below 217), their sizes, widths
+// and count, fully transparent insides and an empty margin.
 #include <gtest/gtest.h>
 #include <spng.h>
 
@@ -21,6 +21,9 @@ constexpr int kHeight = 864;
 constexpr uint8_t kOpenAlpha = 217;  // the fill treats pixels below this as open
 constexpr int kMargin = 40;
 constexpr int kMinRegionPixels = 400;  // smaller regions are merged into the line by the generator
+// So are regions nowhere 8 px wide: each region holds a disc of open pixels, those nearer than 4 px to its
+// middle, whose half-width on each row from -3 to 3 is given here.
+constexpr int kDiscHalfWidth[7] = {2, 3, 3, 3, 3, 3, 2};
 constexpr int kMinRegions = 6;
 constexpr int kMaxRegions = 25;
 constexpr int kRichRegions = 10;  // nine drawings in ten have at least this many
@@ -70,6 +73,7 @@ int Root(std::vector<Run>& runs, int i) {
 
 struct Regions {
     std::vector<int> sizes;  // pixels of each region
+    std::vector<int> pixel;  // region of each pixel, -1 on the line
     int background = -1;     // index of the region holding the top-left pixel
 };
 
@@ -96,6 +100,7 @@ Regions FindRegions(const std::vector<uint8_t>& alpha) {
         previousRow = thisRow;
     }
     Regions regions;
+    regions.pixel.assign(size_t(kWidth) * kHeight, -1);
     std::vector<int> index(runs.size(), -1);
     for (size_t i = 0; i < runs.size(); ++i) {
         const int root = Root(runs, int(i));
@@ -104,9 +109,40 @@ Regions FindRegions(const std::vector<uint8_t>& alpha) {
             regions.sizes.push_back(0);
         }
         regions.sizes[index[root]] += runs[i].x1 - runs[i].x0;
+        for (int x = runs[i].x0; x < runs[i].x1; ++x) regions.pixel[size_t(runs[i].y) * kWidth + x] = index[root];
         if (runs[i].y == 0 && runs[i].x0 == 0) regions.background = index[root];
     }
     return regions;
+}
+
+// For each region, whether it holds a whole disc of open pixels (see kDiscHalfWidth) somewhere.
+std::vector<bool> WideRegions(const Regions& regions) {
+    const size_t n = size_t(kWidth) * kHeight;
+    std::vector<int> left(n, 0), right(n, 0);  // open pixels in a row up to and including this one
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const size_t i = size_t(y) * kWidth + x;
+            if (regions.pixel[i] >= 0) left[i] = x > 0 ? left[i - 1] + 1 : 1;
+        }
+        for (int x = kWidth - 1; x >= 0; --x) {
+            const size_t i = size_t(y) * kWidth + x;
+            if (regions.pixel[i] >= 0) right[i] = x < kWidth - 1 ? right[i + 1] + 1 : 1;
+        }
+    }
+    std::vector<bool> wide(regions.sizes.size(), false);
+    for (int y = 3; y < kHeight - 3; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int region = regions.pixel[size_t(y) * kWidth + x];
+            if (region < 0 || wide[region]) continue;
+            bool disc = true;
+            for (int dy = -3; dy <= 3 && disc; ++dy) {
+                const size_t i = size_t(y + dy) * kWidth + x;
+                disc = left[i] > kDiscHalfWidth[dy + 3] && right[i] > kDiscHalfWidth[dy + 3];
+            }
+            if (disc) wide[region] = true;
+        }
+    }
+    return wide;
 }
 
 bool TouchesLine(const std::vector<uint8_t>& alpha, int x, int y) {
@@ -150,9 +186,11 @@ TEST_P(LineDrawingTest, IsAClosedColouringPage) {
     const int colourable = static_cast<int>(regions.sizes.size()) - 1;
     EXPECT_GE(colourable, kMinRegions);
     EXPECT_LE(colourable, kMaxRegions);
+    const std::vector<bool> wide = WideRegions(regions);
     for (int i = 0; i < static_cast<int>(regions.sizes.size()); ++i) {
         if (i != regions.background) {
             EXPECT_GE(regions.sizes[i], kMinRegionPixels) << "region " << i;
+            EXPECT_TRUE(wide[i]) << "region " << i << " is nowhere 8 px wide";
         }
     }
 }
