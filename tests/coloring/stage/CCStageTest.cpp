@@ -597,6 +597,10 @@ protected:
     void SetUp() override {
         CCStageTest::SetUp();
         Enter(0);
+        // The tap rules are in the root's own units, whatever its place on screen; at scale 1 and centred, the
+        // screen-to-root conversion is exact, so border cases are hit to the last bit.
+        Root().localScale = Vec3::One();
+        Root().localPosition = {0, 0, 0};
         CCStage::cmdSelectColor(1, 0, "", nullptr);  // red, which no pixel of the white canvas has
         m_sounds = TapSounds();
     }
@@ -620,6 +624,10 @@ protected:
     // that point. The conversion rounds, so a border is otherwise missed by a few millionths.
     std::optional<Vec2> ExactPoint(const Node& node, Vec2 target) {
         Node& movable = *Stage().m_goCanvas;
+        // First a pan that puts `target` on world (90, 300): screen pixels (450, 940) convert without rounding.
+        movable.localScale = Vec3::One();
+        movable.localPosition = {90 - target.x, 300 - target.y, 0};
+        if (ScreenToLocal(node, {450, 940}) == target) return Vec2{450, 940};
         for (int k = 0; k < 64; ++k) {
             float s = 1 + k * 0.0137f;
             movable.localScale = Vec3::Uniform(s);
