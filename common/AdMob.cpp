@@ -44,7 +44,7 @@ const std::string& AdMob::REWARDED_AD_ID() {
 void AdMob::Start() {
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
-    sdk->Initialize([](const InitializationStatus&) {});
+    sdk->Initialize([](const InitResult&) {});
     CreateAndLoadRewardedAd();
     RequestBanner();
 }
@@ -53,13 +53,12 @@ void AdMob::RequestBanner() {
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
     if (bannerView) bannerView->Destroy();
-    bannerView = sdk->CreateBannerView(BANNER_ID(), AdSize::Banner(), AdPosition::Bottom);
-    bannerView->OnAdLoaded.Subscribe(OnMainLoop<BannerView, AdEventArgs>(HandleAdLoaded));
-    bannerView->OnAdFailedToLoad.Subscribe(
-        OnMainLoop<BannerView, AdFailedToLoadEventArgs>(HandleAdFailedToLoad));
-    bannerView->OnAdOpening.Subscribe(OnMainLoop<BannerView, AdEventArgs>(HandleAdOpened));
-    bannerView->OnAdClosed.Subscribe(OnMainLoop<BannerView, AdEventArgs>(HandleAdClosed));
-    bannerView->LoadAd(CreateAdRequest());
+    bannerView = sdk->CreateBannerView(BANNER_ID(), AdSize::StandardBanner(), AdPosition::Bottom);
+    bannerView->Loaded.Subscribe(OnMainLoop<BannerView, EventInfo>(HandleAdLoaded));
+    bannerView->FailedToLoad.Subscribe(OnMainLoop<BannerView, LoadFailure>(HandleAdFailedToLoad));
+    bannerView->Opening.Subscribe(OnMainLoop<BannerView, EventInfo>(HandleAdOpened));
+    bannerView->Closed.Subscribe(OnMainLoop<BannerView, EventInfo>(HandleAdClosed));
+    bannerView->Load(CreateAdRequest());
 }
 
 void AdMob::ShowBanner() {
@@ -78,9 +77,9 @@ void AdMob::CreateAndLoadRewardedAd() {
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;
     rewardedAd = sdk->CreateRewardedAd(REWARDED_AD_ID());
-    rewardedAd->OnUserEarnedReward.Subscribe(OnWrapper(this, &AdMob::HandleUserEarnedReward));
-    rewardedAd->OnAdClosed.Subscribe(OnWrapper(this, &AdMob::HandleRewardedAdClosed));
-    rewardedAd->LoadAd(AdRequest::Default());
+    rewardedAd->RewardEarned.Subscribe(OnWrapper(this, &AdMob::HandleUserEarnedReward));
+    rewardedAd->Closed.Subscribe(OnWrapper(this, &AdMob::HandleRewardedAdClosed));
+    rewardedAd->Load(AdRequest::Default());
 }
 
 void AdMob::ShowRewardedAd() {
@@ -100,26 +99,26 @@ void AdMob::HandleUserEarnedReward(std::shared_ptr<RewardedAd>, const Reward&) {
     CCStage::ADReward();
 }
 
-void AdMob::HandleRewardedAdClosed(std::shared_ptr<RewardedAd>, const AdEventArgs&) {
+void AdMob::HandleRewardedAdClosed(std::shared_ptr<RewardedAd>, const EventInfo&) {
     LogInfo("HandleRewardedAdClosed event received");
     CreateAndLoadRewardedAd();
     CCLobby::etCloseRewardedAd();
 }
 
-void AdMob::HandleAdLoaded(std::shared_ptr<BannerView>, const AdEventArgs&) {
+void AdMob::HandleAdLoaded(std::shared_ptr<BannerView>, const EventInfo&) {
     HideBanner();
     LogInfo("HandleAdLoaded event received");
 }
 
-void AdMob::HandleAdFailedToLoad(std::shared_ptr<BannerView>, const AdFailedToLoadEventArgs& args) {
+void AdMob::HandleAdFailedToLoad(std::shared_ptr<BannerView>, const LoadFailure& args) {
     LogInfo("HandleFailedToReceiveAd event received with message: " +
             (args.error ? args.error->ToString() : ""));
 }
 
-void AdMob::HandleAdOpened(std::shared_ptr<BannerView>, const AdEventArgs&) {
+void AdMob::HandleAdOpened(std::shared_ptr<BannerView>, const EventInfo&) {
     LogInfo("HandleAdOpened event received");
 }
 
-void AdMob::HandleAdClosed(std::shared_ptr<BannerView>, const AdEventArgs&) {
+void AdMob::HandleAdClosed(std::shared_ptr<BannerView>, const EventInfo&) {
     LogInfo("HandleAdClosed event received");
 }

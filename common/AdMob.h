@@ -31,15 +31,15 @@ public:
     void HandleUserEarnedReward(std::shared_ptr<platform::ads::RewardedAd> sender,
                                 const platform::ads::Reward& reward);
     void HandleRewardedAdClosed(std::shared_ptr<platform::ads::RewardedAd> sender,
-                                const platform::ads::AdEventArgs& args);
+                                const platform::ads::EventInfo& args);
     static void HandleAdLoaded(std::shared_ptr<platform::ads::BannerView> sender,
-                               const platform::ads::AdEventArgs& args);
+                               const platform::ads::EventInfo& args);
     static void HandleAdFailedToLoad(std::shared_ptr<platform::ads::BannerView> sender,
-                                     const platform::ads::AdFailedToLoadEventArgs& args);
+                                     const platform::ads::LoadFailure& args);
     static void HandleAdOpened(std::shared_ptr<platform::ads::BannerView> sender,
-                               const platform::ads::AdEventArgs& args);
+                               const platform::ads::EventInfo& args);
     static void HandleAdClosed(std::shared_ptr<platform::ads::BannerView> sender,
-                               const platform::ads::AdEventArgs& args);
+                               const platform::ads::EventInfo& args);
 
     void Awake() override { m_This = this; }
     void Start() override;

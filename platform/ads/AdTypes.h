@@ -12,7 +12,7 @@ struct AdSize {
     int height = 0;
 
     // The standard banner, 320 x 50.
-    static constexpr AdSize Banner() { return {320, 50}; }
+    static constexpr AdSize StandardBanner() { return {320, 50}; }
     bool operator==(const AdSize&) const = default;
 };
 
@@ -39,9 +39,9 @@ struct AdError {
     std::string ToString() const { return message + " (code " + std::to_string(code) + ")"; }
 };
 
-struct AdEventArgs {};
+struct EventInfo {};
 
-struct AdFailedToLoadEventArgs {
+struct LoadFailure {
     // Empty when the SDK gives no error object.
     std::optional<AdError> error;
 };
@@ -51,7 +51,7 @@ struct Reward {
     double amount = 0;
 };
 
-struct InitializationStatus {
+struct InitResult {
     bool ready = false;
 };
 

@@ -15,7 +15,7 @@ public:
     virtual ~AdsSdk() = default;
 
     // Starts the SDK; `onComplete` is called once it is ready, on a thread of the SDK's choosing.
-    virtual void Initialize(std::function<void(const InitializationStatus&)> onComplete) = 0;
+    virtual void Initialize(std::function<void(const InitResult&)> onComplete) = 0;
     virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                          AdPosition position) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) = 0;

@@ -11,12 +11,12 @@ class BannerView {
 public:
     virtual ~BannerView() = default;
 
-    AdEvent<BannerView, AdEventArgs> OnAdLoaded;
-    AdEvent<BannerView, AdFailedToLoadEventArgs> OnAdFailedToLoad;
-    AdEvent<BannerView, AdEventArgs> OnAdOpening;
-    AdEvent<BannerView, AdEventArgs> OnAdClosed;
+    AdEvent<BannerView, EventInfo> Loaded;
+    AdEvent<BannerView, LoadFailure> FailedToLoad;
+    AdEvent<BannerView, EventInfo> Opening;
+    AdEvent<BannerView, EventInfo> Closed;
 
-    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual void Load(const AdRequest& request) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
     // Removes the banner for good; it raises no event afterwards.

@@ -11,10 +11,10 @@ class RewardedAd {
 public:
     virtual ~RewardedAd() = default;
 
-    AdEvent<RewardedAd, Reward> OnUserEarnedReward;
-    AdEvent<RewardedAd, AdEventArgs> OnAdClosed;
+    AdEvent<RewardedAd, Reward> RewardEarned;
+    AdEvent<RewardedAd, EventInfo> Closed;
 
-    virtual void LoadAd(const AdRequest& request) = 0;
+    virtual void Load(const AdRequest& request) = 0;
     // Whether an advert has loaded and has not been shown yet.
     virtual bool IsLoaded() const = 0;
     // Whether the latest load ended without an advert.

@@ -10,6 +10,7 @@ namespace platform::ads {
 
 namespace {
 Ref<RewardedOverlay> g_showing;
+constexpr float kProgressWidth = 600;
 
 Node& AddBox(Node& parent, const char* name, Vec2 size, Vec3 position, Color color, bool catches = false) {
     auto node = Node::Create(name);
@@ -83,10 +84,10 @@ void RewardedOverlay::Build() {
     m_mascot = &AddBox(screen, "Mascot", {150, 150}, {0, -120, 0}, Color(1, 0.8f, 0.25f, 1));
     AddText(screen, "광고", {400, 110}, {0, 250, 0}, 88, Color::White());
     AddText(screen, "테스트 광고 영상", {600, 60}, {0, 150, 0}, 40, Color::White());
-    AddBox(root, "ProgressTrack", {600, 24}, {0, -380, 0}, Color(1, 1, 1, 0.25f));
-    Node& fill = AddBox(root, "Progress", {600, 24}, {0, -380, 0}, Color(1, 0.8f, 0.25f, 1));
-    m_progress = fill.GetComponent<ImageView>();
-    m_progress->fillAmount = 0;
+    AddBox(root, "ProgressTrack", {kProgressWidth, 24}, {0, -380, 0}, Color(1, 1, 1, 0.25f));
+    Node& fill = AddBox(root, "Progress", {0, 24}, {-kProgressWidth / 2, -380, 0}, Color(1, 0.8f, 0.25f, 1));
+    fill.pivot = {0, 0.5f};
+    m_progress = &fill;
     m_countdown = AddText(root, "", {640, 70}, {0, -460, 0}, 40, Color::White());
 
     Node& close = AddBox(root, "Close", {96, 96}, {290, 570, 0}, Color::White(), true);
@@ -105,7 +106,8 @@ double RewardedOverlay::SecondsLeft() const {
 
 void RewardedOverlay::Update() {
     double left = SecondsLeft();
-    if (m_progress) m_progress->fillAmount = m_seconds > 0 ? float(1 - left / m_seconds) : 1.0f;
+    if (m_progress)
+        m_progress->size.x = kProgressWidth * (m_seconds > 0 ? float(1 - left / m_seconds) : 1.0f);
     if (m_mascot) m_mascot->localPosition.y = -120 + 60 * float(std::abs(std::sin(AppTime() * 4)));
     if (left <= 0 && !m_rewarded) {
         m_rewarded = true;

@@ -36,7 +36,7 @@ private:
     NodeRef m_close;
     NodeRef m_mascot;
     Ref<TextLabel> m_countdown;
-    Ref<ImageView> m_progress;
+    NodeRef m_progress;
     double m_seconds = 0;
 };
 

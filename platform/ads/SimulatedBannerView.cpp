@@ -44,7 +44,7 @@ void SimulatedBannerView::Build() {
     engine->GetScene().Root().AddChild(std::move(strip));
 }
 
-void SimulatedBannerView::LoadAd(const AdRequest&) {
+void SimulatedBannerView::Load(const AdRequest&) {
     if (m_destroyed) return;
     double now = AppTime();
     m_worker->SetNow(now);
@@ -59,9 +59,9 @@ void SimulatedBannerView::LoadAd(const AdRequest&) {
             if (auto banner = weak.lock()) banner->Filled(filled);
         });
         if (filled)
-            OnAdLoaded.Raise(self, {});
+            Loaded.Raise(self, {});
         else
-            OnAdFailedToLoad.Raise(self, {AdError{3, "No fill: no advert is available for this request"}});
+            FailedToLoad.Raise(self, {AdError{3, "No fill: no advert is available for this request"}});
     });
 }
 

@@ -18,7 +18,7 @@ public:
     SimulatedBannerView(std::shared_ptr<AdWorker> worker, SimulatedSdkOptions options, std::string unitId,
                         AdSize size, AdPosition position);
 
-    void LoadAd(const AdRequest& request) override;
+    void Load(const AdRequest& request) override;
     void Show() override;
     void Hide() override;
     void Destroy() override;

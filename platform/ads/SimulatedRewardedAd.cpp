@@ -10,7 +10,7 @@ SimulatedRewardedAd::SimulatedRewardedAd(std::shared_ptr<AdWorker> worker, Simul
                                          std::string unitId)
     : m_worker(std::move(worker)), m_options(options), m_unitId(std::move(unitId)) {}
 
-void SimulatedRewardedAd::LoadAd(const AdRequest&) {
+void SimulatedRewardedAd::Load(const AdRequest&) {
     State s = m_state;
     if (s == State::Loading || s == State::Loaded || s == State::Showing) return;
     m_state = State::Loading;
@@ -50,9 +50,9 @@ void SimulatedRewardedAd::Raise(bool reward) {
     auto self = shared_from_this();
     m_worker->RunSoon([self, reward] {
         if (reward)
-            self->OnUserEarnedReward.Raise(self, Reward{"picture", 1});
+            self->RewardEarned.Raise(self, Reward{"picture", 1});
         else
-            self->OnAdClosed.Raise(self, {});
+            self->Closed.Raise(self, {});
     });
 }
 

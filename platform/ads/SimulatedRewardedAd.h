@@ -18,7 +18,7 @@ public:
 
     SimulatedRewardedAd(std::shared_ptr<AdWorker> worker, SimulatedSdkOptions options, std::string unitId);
 
-    void LoadAd(const AdRequest& request) override;
+    void Load(const AdRequest& request) override;
     bool IsLoaded() const override { return m_state == State::Loaded; }
     bool LoadFailed() const override { return m_state == State::Failed; }
     void Show() override;

@@ -57,9 +57,9 @@ void SimulatedSdk::Attach() {
     engine->GetScene().Root().AddChild(std::move(node));
 }
 
-void SimulatedSdk::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
+void SimulatedSdk::Initialize(std::function<void(const InitResult&)> onComplete) {
     Attach();
-    if (onComplete) m_worker->RunSoon([onComplete] { onComplete(InitializationStatus{true}); });
+    if (onComplete) m_worker->RunSoon([onComplete] { onComplete(InitResult{true}); });
 }
 
 std::shared_ptr<BannerView> SimulatedSdk::CreateBannerView(const std::string& unitId, AdSize size,

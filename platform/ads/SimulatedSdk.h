@@ -21,7 +21,7 @@ public:
     explicit SimulatedSdk(SimulatedSdkOptions options = {});
     ~SimulatedSdk() override;
 
-    void Initialize(std::function<void(const InitializationStatus&)> onComplete) override;
+    void Initialize(std::function<void(const InitResult&)> onComplete) override;
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                  AdPosition position) override;
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;

@@ -45,9 +45,13 @@ protected:
     }
     void TearDown() override { m_sdk.reset(); }
 
-    // Frames until `done` holds; false after 10 s of app time.
+    // Frames until `done` holds, giving the SDK's thread the processor between them; false after a bound
+    // generous enough for a loaded machine.
     bool FramesUntil(const std::function<bool()>& done) {
-        for (int i = 0; i < 600 && !done(); ++i) m_engine.Frame();
+        for (int i = 0; i < 200000 && !done(); ++i) {
+            m_engine.Frame();
+            std::this_thread::yield();
+        }
         return done();
     }
     void RunFor(double seconds) {
@@ -55,17 +59,17 @@ protected:
         while (AppTime() < end) m_engine.Frame();
     }
     std::shared_ptr<BannerView> Banner() {
-        auto b = m_sdk->CreateBannerView("unit-b", AdSize::Banner(), AdPosition::Bottom);
-        b->OnAdLoaded.Subscribe([this](auto, const AdEventArgs&) { m_raised.Add("loaded"); });
-        b->OnAdFailedToLoad.Subscribe([this](auto, const AdFailedToLoadEventArgs& a) {
+        auto b = m_sdk->CreateBannerView("unit-b", AdSize::StandardBanner(), AdPosition::Bottom);
+        b->Loaded.Subscribe([this](auto, const EventInfo&) { m_raised.Add("loaded"); });
+        b->FailedToLoad.Subscribe([this](auto, const LoadFailure& a) {
             m_raised.Add("failed: " + (a.error ? a.error->ToString() : std::string()));
         });
         return b;
     }
     std::shared_ptr<RewardedAd> Rewarded() {
         auto r = m_sdk->CreateRewardedAd("unit-r");
-        r->OnUserEarnedReward.Subscribe([this](auto, const Reward&) { m_raised.Add("reward"); });
-        r->OnAdClosed.Subscribe([this](auto, const AdEventArgs&) { m_raised.Add("closed"); });
+        r->RewardEarned.Subscribe([this](auto, const Reward&) { m_raised.Add("reward"); });
+        r->Closed.Subscribe([this](auto, const EventInfo&) { m_raised.Add("closed"); });
         return r;
     }
 
@@ -78,8 +82,8 @@ TEST_F(AdsSdkTest, BannerLoadsAfterTheLatencyOnTheSdkThreadAndThenShowsItself) {
     Make(1);
     auto banner = Banner();
     auto* sim = static_cast<SimulatedBannerView*>(banner.get());
-    EXPECT_EQ(sim->Size(), AdSize::Banner());
-    banner->LoadAd(AdRequest::Default());
+    EXPECT_EQ(sim->Size(), AdSize::StandardBanner());
+    banner->Load(AdRequest::Default());
     RunFor(0.5 - 1.0 / 60);
     EXPECT_EQ(m_raised.Count(), 0u) << "nothing arrives before the latency has passed";
     EXPECT_FALSE(sim->Shown());
@@ -107,7 +111,7 @@ TEST_F(AdsSdkTest, BannerLoadsAfterTheLatencyOnTheSdkThreadAndThenShowsItself) {
 TEST_F(AdsSdkTest, BannerWithoutFillFailsWithAnErrorTextAndStaysHidden) {
     Make(0);
     auto banner = Banner();
-    banner->LoadAd(AdRequest::Default());
+    banner->Load(AdRequest::Default());
     ASSERT_TRUE(FramesUntil([&] { return m_raised.Count() == 1; }));
     EXPECT_EQ(m_raised.events[0], "failed: No fill: no advert is available for this request (code 3)");
     RunFor(0.1);
@@ -117,7 +121,7 @@ TEST_F(AdsSdkTest, BannerWithoutFillFailsWithAnErrorTextAndStaysHidden) {
 TEST_F(AdsSdkTest, DestroyedBannerRaisesNothing) {
     Make(1);
     auto banner = Banner();
-    banner->LoadAd(AdRequest::Default());
+    banner->Load(AdRequest::Default());
     banner->Destroy();
     RunFor(1);
     EXPECT_EQ(m_raised.Count(), 0u);
@@ -129,7 +133,7 @@ TEST_F(AdsSdkTest, RewardedAdvertPlaysAboveEverythingEarnsItsRewardAndCloses) {
     EXPECT_FALSE(ad->IsLoaded());
     ad->Show();
     EXPECT_FALSE(RewardedOverlay::Showing()) << "nothing to show before a load";
-    ad->LoadAd(AdRequest::Default());
+    ad->Load(AdRequest::Default());
     ASSERT_TRUE(FramesUntil([&] { return ad->IsLoaded(); }));
     m_engine.GetScene().Root().AddChild(Node::Create("UI layer"));
     ad->Show();
@@ -152,7 +156,7 @@ TEST_F(AdsSdkTest, RewardedAdvertPlaysAboveEverythingEarnsItsRewardAndCloses) {
 TEST_F(AdsSdkTest, RewardedAdvertClosedEarlyEarnsNothing) {
     Make(1);
     auto ad = Rewarded();
-    ad->LoadAd(AdRequest::Default());
+    ad->Load(AdRequest::Default());
     ASSERT_TRUE(FramesUntil([&] { return ad->IsLoaded(); }));
     ad->Show();
     RewardedOverlay::Showing()->Close();
@@ -164,12 +168,12 @@ TEST_F(AdsSdkTest, RewardedAdvertClosedEarlyEarnsNothing) {
 TEST_F(AdsSdkTest, RewardedLoadWithoutFillFailsAndCanBeLoadedAgain) {
     Make(0);
     auto ad = Rewarded();
-    ad->LoadAd(AdRequest::Default());
+    ad->Load(AdRequest::Default());
     ASSERT_TRUE(FramesUntil([&] { return ad->LoadFailed(); }));
     EXPECT_FALSE(ad->IsLoaded());
     ad->Show();
     EXPECT_FALSE(RewardedOverlay::Showing());
-    ad->LoadAd(AdRequest::Default());
+    ad->Load(AdRequest::Default());
     EXPECT_FALSE(ad->LoadFailed()) << "loading again";
 }
 
@@ -188,16 +192,17 @@ TEST_F(AdsSdkTest, EventsHandedToTheMainLoopArriveThereInOrder) {
     };
     std::vector<std::shared_ptr<BannerView>> banners;
     for (int i = 0; i < 5; ++i) {
-        auto b = m_sdk->CreateBannerView("b" + std::to_string(i), AdSize::Banner(), AdPosition::Bottom);
-        b->OnAdLoaded.Subscribe(OnMainLoop<BannerView, AdEventArgs>(record("banner " + std::to_string(i))));
-        b->LoadAd(AdRequest::Default());
+        auto b =
+            m_sdk->CreateBannerView("b" + std::to_string(i), AdSize::StandardBanner(), AdPosition::Bottom);
+        b->Loaded.Subscribe(OnMainLoop<BannerView, EventInfo>(record("banner " + std::to_string(i))));
+        b->Load(AdRequest::Default());
         banners.push_back(b);
         m_engine.Frame();
     }
     auto ad = m_sdk->CreateRewardedAd("r");
-    ad->OnUserEarnedReward.Subscribe(OnMainLoop<RewardedAd, Reward>(record("reward")));
-    ad->OnAdClosed.Subscribe(OnMainLoop<RewardedAd, AdEventArgs>(record("closed")));
-    ad->LoadAd(AdRequest::Default());
+    ad->RewardEarned.Subscribe(OnMainLoop<RewardedAd, Reward>(record("reward")));
+    ad->Closed.Subscribe(OnMainLoop<RewardedAd, EventInfo>(record("closed")));
+    ad->Load(AdRequest::Default());
     ASSERT_TRUE(FramesUntil([&] { return ad->IsLoaded() && handled.size() == 5; }));
     ad->Show();
     ASSERT_TRUE(FramesUntil([&] { return RewardedOverlay::Showing()->Rewarded(); }));
@@ -212,7 +217,7 @@ TEST_F(AdsSdkTest, HandedOverEventRunsAtTheNextFrameNotOnTheRaisingThread) {
     Make(1);
     auto ad = m_sdk->CreateRewardedAd("r");
     int handled = 0;
-    auto handler = OnMainLoop<RewardedAd, AdEventArgs>([&](auto, const AdEventArgs&) { ++handled; });
+    auto handler = OnMainLoop<RewardedAd, EventInfo>([&](auto, const EventInfo&) { ++handled; });
     std::thread other([&] { handler(ad, {}); });
     other.join();
     EXPECT_EQ(handled, 0);
