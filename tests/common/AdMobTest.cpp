@@ -11,6 +11,7 @@
 #include "common/AdMob.h"
 #include "common/MsgBox.h"
 #include "platform/ads/AdsSdk.h"
+#include "platform/ads/SimulatedSdk.h"
 #include "platform/os/Log.h"
 #include "tests/app/AppFixture.h"
 
@@ -302,3 +303,37 @@ INSTANTIATE_TEST_SUITE_P(Indices, ADRewardGuardTest,
                                            GuardCase{79, 79}, GuardCase{40, 40}));
 
 }  // namespace
+
+// The wrapper on the simulated SDK, whose loads finish on its own thread 0.1 s after they were asked for.
+class AdMobSimulatedTest : public AppFixture {
+protected:
+    platform::ads::SimulatedSdkOptions AdOptions() const override {
+        auto o = AppFixture::AdOptions();
+        o.latencySeconds = 0.1;
+        return o;
+    }
+    // Frames until `done` holds, giving the SDK's thread the processor between them; bounded.
+    bool FramesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            m_app->Step();
+            std::this_thread::yield();
+        }
+        return done();
+    }
+};
+
+TEST_F(AdMobSimulatedTest, BannerLoadedAtStartUpStaysHiddenOnTheMenuAndShowsInTheLobby) {
+    ScopedLogCapture log;
+    StartApp();
+    auto banner = m_ads->Banners().at(0);
+    ASSERT_TRUE(FramesUntil([&] { return log.Contains("HandleAdLoaded event received"); }));
+    EXPECT_TRUE(banner->Filled());
+    EXPECT_FALSE(BannerShown());
+    EXPECT_TRUE(FramesUntil([&] { return AdMob::rewardedAd->IsLoaded(); }));
+    CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+    EXPECT_TRUE(BannerShown());
+    ASSERT_TRUE(banner->Strip());
+    EXPECT_TRUE(banner->Strip()->ActiveInHierarchy());
+    UIMgr::Show(eUI::Lobby);
+    EXPECT_FALSE(BannerShown());
+}
