@@ -17,8 +17,16 @@ SimulatedBannerView::SimulatedBannerView(std::shared_ptr<AdWorker> worker, Simul
       m_options(options),
       m_unitId(std::move(unitId)),
       m_size(size),
-      m_position(position) {
-    Build();
+      m_position(position) {}
+
+std::shared_ptr<SimulatedBannerView> SimulatedBannerView::Create(std::shared_ptr<AdWorker> worker,
+                                                                 SimulatedSdkOptions options,
+                                                                 std::string unitId, AdSize size,
+                                                                 AdPosition position) {
+    auto banner =
+        std::make_shared<SimulatedBannerView>(std::move(worker), options, std::move(unitId), size, position);
+    banner->Build();
+    return banner;
 }
 
 void SimulatedBannerView::Build() {
@@ -31,8 +39,6 @@ void SimulatedBannerView::Build() {
     strip->SetActive(false);
     auto* back = strip->AddComponent<ImageView>();
     back->color = Color(1, 0.97f, 0.85f, 1);
-    // The strip lets presses through: the simulation has no advert page for a tap to open.
-    back->raycastTarget = false;
     auto label = Node::Create("Text");
     label->size = strip->size;
     auto* text = label->AddComponent<TextLabel>();
@@ -40,6 +46,10 @@ void SimulatedBannerView::Build() {
     text->fontSize = 24;
     text->color = Color(0.35f, 0.3f, 0.25f, 1);
     strip->AddChild(std::move(label));
+    std::weak_ptr<SimulatedBannerView> weak = weak_from_this();
+    strip->bindings[static_cast<size_t>(PointerEventType::Click)] = [weak] {
+        if (auto banner = weak.lock()) banner->Tapped();
+    };
     m_strip = strip.get();
     engine->GetScene().Root().AddChild(std::move(strip));
 }
@@ -56,7 +66,7 @@ void SimulatedBannerView::Load(const AdRequest&) {
         bool filled = m_worker->DrawFill(fillRate);
         // The strip changes on the main loop, before the wrapper hears of the load there.
         m_worker->ToMainLoop([weak, filled] {
-            if (auto banner = weak.lock()) banner->Filled(filled);
+            if (auto banner = weak.lock()) banner->LoadEnded(filled);
         });
         if (filled)
             Loaded.Raise(self, {});
@@ -65,7 +75,7 @@ void SimulatedBannerView::Load(const AdRequest&) {
     });
 }
 
-void SimulatedBannerView::Filled(bool filled) {
+void SimulatedBannerView::LoadEnded(bool filled) {
     if (m_destroyed) return;
     m_filled = m_filled || filled;
     if (filled) m_shown = true;
@@ -88,6 +98,15 @@ void SimulatedBannerView::Destroy() {
     m_destroyed = true;
     m_shown = false;
     if (m_strip) m_strip->Destroy();
+}
+
+void SimulatedBannerView::Tapped() {
+    if (m_destroyed || !m_filled) return;
+    auto self = shared_from_this();
+    m_worker->RunSoon([self] {
+        self->Opening.Raise(self, {});
+        self->Closed.Raise(self, {});
+    });
 }
 
 void SimulatedBannerView::Refresh() {

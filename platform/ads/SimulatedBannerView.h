@@ -13,8 +13,13 @@ namespace platform::ads {
 
 // The simulated banner: a strip of its size along the bottom (or top) of the design space, drawn above
 // every UI layer once a load has filled it. A filled load shows it, as real banners appear by themselves.
+// A tap on it reports that the advert opens and, since the simulation has no page to show, that it closed.
 class SimulatedBannerView : public BannerView, public std::enable_shared_from_this<SimulatedBannerView> {
 public:
+    // Makes the banner and its strip, hidden, as the last child of the current engine's scene.
+    static std::shared_ptr<SimulatedBannerView> Create(std::shared_ptr<AdWorker> worker,
+                                                       SimulatedSdkOptions options, std::string unitId,
+                                                       AdSize size, AdPosition position);
     SimulatedBannerView(std::shared_ptr<AdWorker> worker, SimulatedSdkOptions options, std::string unitId,
                         AdSize size, AdPosition position);
 
@@ -35,7 +40,9 @@ public:
 private:
     void Build();
     void Refresh();
-    void Filled(bool filled);
+    // A tap on a filled strip opens the advert's page, and coming back from it closes it again.
+    void Tapped();
+    void LoadEnded(bool filled);
 
     std::shared_ptr<AdWorker> m_worker;
     SimulatedSdkOptions m_options;

@@ -65,7 +65,7 @@ void SimulatedSdk::Initialize(std::function<void(const InitResult&)> onComplete)
 std::shared_ptr<BannerView> SimulatedSdk::CreateBannerView(const std::string& unitId, AdSize size,
                                                            AdPosition position) {
     Attach();
-    auto banner = std::make_shared<SimulatedBannerView>(m_worker, m_options, unitId, size, position);
+    auto banner = SimulatedBannerView::Create(m_worker, m_options, unitId, size, position);
     m_banners.push_back(banner);
     return banner;
 }

@@ -61,6 +61,8 @@ protected:
     std::shared_ptr<BannerView> Banner() {
         auto b = m_sdk->CreateBannerView("unit-b", AdSize::StandardBanner(), AdPosition::Bottom);
         b->Loaded.Subscribe([this](auto, const EventInfo&) { m_raised.Add("loaded"); });
+        b->Opening.Subscribe([this](auto, const EventInfo&) { m_raised.Add("opening"); });
+        b->Closed.Subscribe([this](auto, const EventInfo&) { m_raised.Add("closed"); });
         b->FailedToLoad.Subscribe([this](auto, const LoadFailure& a) {
             m_raised.Add("failed: " + (a.error ? a.error->ToString() : std::string()));
         });
@@ -96,6 +98,12 @@ TEST_F(AdsSdkTest, BannerLoadsAfterTheLatencyOnTheSdkThreadAndThenShowsItself) {
     EXPECT_EQ(sim->Strip()->Parent(), &m_engine.GetScene().Root());
     EXPECT_FLOAT_EQ(sim->Strip()->WorldRect().y, -640) << "along the bottom edge";
     EXPECT_FLOAT_EQ(sim->Strip()->WorldRect().w, 320);
+
+    // A tap opens the advert's page and comes back from it.
+    sim->Strip()->bindings[static_cast<size_t>(PointerEventType::Click)]();
+    ASSERT_TRUE(FramesUntil([&] { return m_raised.Count() == 3; }));
+    EXPECT_EQ(m_raised.events[1], "opening");
+    EXPECT_EQ(m_raised.events[2], "closed");
 
     banner->Hide();
     EXPECT_FALSE(sim->Strip()->ActiveSelf());
