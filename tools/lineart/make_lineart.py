@@ -429,7 +429,9 @@ def save_drawing(index, alpha):
     rgba = np.zeros((H, W, 4), np.uint8)
     rgba[..., 3] = alpha
     os.makedirs(OUT_DIR, exist_ok=True)
-    Image.fromarray(rgba, "RGBA").save(os.path.join(OUT_DIR, "cc000_%02d.png" % index), optimize=True)
+    # The fastest zlib level: the lobby decodes all 80 pages when it first opens, and these flat pages decode
+    # about twice as fast so (a few more kilobytes each).
+    Image.fromarray(rgba, "RGBA").save(os.path.join(OUT_DIR, "cc000_%02d.png" % index), compress_level=1)
 
 
 # ---------------------------------------------------------------- contact sheet
