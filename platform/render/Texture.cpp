@@ -1,5 +1,10 @@
 #include "platform/render/Texture.h"
 
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <new>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -7,6 +12,32 @@
 #include "platform/os/Log.h"
 
 namespace platform {
+
+namespace {
+constexpr size_t kHugePage = size_t{2} << 20;
+}  // namespace
+
+template <class T>
+T* PixelAllocator<T>::allocate(size_t n) {
+    size_t bytes = n * sizeof(T);
+    if (bytes < kHugePage) return static_cast<T*>(::operator new(bytes));
+    size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    // Only the whole huge pages inside the buffer; the tail stays in ordinary pages.
+    madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    return static_cast<T*>(p);
+}
+
+template <class T>
+void PixelAllocator<T>::deallocate(T* p, size_t n) noexcept {
+    if (n * sizeof(T) < kHugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+template struct PixelAllocator<uint8_t>;
 
 namespace {
 

@@ -9,6 +9,23 @@
 
 namespace platform {
 
+// Allocates pixel buffers. A buffer of a few megabytes starts on a 2 MiB boundary and asks for huge pages
+// where the system offers them, so filling a fresh canvas-sized texture takes a handful of page faults
+// instead of hundreds (the lobby makes 160 of them on its first opening).
+template <class T>
+struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>&) {}
+    T* allocate(size_t n);
+    void deallocate(T* p, size_t n) noexcept;
+    template <class U>
+    bool operator==(const PixelAllocator<U>&) const {
+        return true;
+    }
+};
+
 // An RGBA8 image kept in CPU memory, rows stored bottom-up: pixel (x, y), with (0, 0) at the bottom-left,
 // starts at byte (x + y * width) * 4. The renderer keeps its own copy and refreshes it after Apply().
 class Texture {
@@ -63,7 +80,7 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t, PixelAllocator<uint8_t>> m_bytes;
     Filter m_filter = Filter::Bilinear;
     bool m_mipmaps = false;
     uint64_t m_version = 1;

@@ -205,3 +205,18 @@ TEST(Texture, MoveTakesPixelsAndGpuCopy) {
 
 }  // namespace
 }  // namespace platform
+
+// Canvas-sized buffers start on a huge-page boundary so that the system can back them with few pages;
+// small ones come from the ordinary heap. Both behave as plain zeroed pixels.
+TEST(Texture, LargeBuffersStartOnAHugePageBoundary) {
+    Texture canvas(720, 864);
+    Texture icon(88, 88);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(canvas.Bytes().data()) % (uintptr_t{2} << 20), 0u);
+    EXPECT_EQ(canvas.Bytes().size(), size_t{720} * 864 * 4);
+    EXPECT_EQ(canvas.GetPixel(719, 863), Color::Clear());
+    canvas.Resize(1024, 1024);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(canvas.Bytes().data()) % (uintptr_t{2} << 20), 0u);
+    canvas.SwapPixels(icon);
+    EXPECT_EQ(icon.Width(), 1024);
+    EXPECT_EQ(canvas.Width(), 88);
+}
