@@ -203,9 +203,6 @@ TEST(Texture, MoveTakesPixelsAndGpuCopy) {
     EXPECT_NE(target.Gpu()->version, target.Version());
 }
 
-}  // namespace
-}  // namespace platform
-
 // Canvas-sized buffers start on a huge-page boundary so that the system can back them with few pages;
 // small ones come from the ordinary heap. Both behave as plain zeroed pixels.
 TEST(Texture, LargeBuffersStartOnAHugePageBoundary) {
@@ -220,3 +217,6 @@ TEST(Texture, LargeBuffersStartOnAHugePageBoundary) {
     EXPECT_EQ(icon.Width(), 1024);
     EXPECT_EQ(canvas.Width(), 88);
 }
+
+}  // namespace
+}  // namespace platform
