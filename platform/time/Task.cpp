@@ -27,7 +27,10 @@ void Task::promise_type::unhandled_exception() {
 
 Task& Task::operator=(Task&& o) noexcept {
     if (this != &o) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle) {
+            Scheduler::Current().Forget(m_handle);
+            m_handle.destroy();
+        }
         m_handle = o.m_handle;
         o.m_handle = {};
     }
@@ -35,7 +38,9 @@ Task& Task::operator=(Task&& o) noexcept {
 }
 
 Task::~Task() {
-    if (m_handle) m_handle.destroy();
+    if (!m_handle) return;
+    Scheduler::Current().Forget(m_handle);
+    m_handle.destroy();
 }
 
 Scheduler::~Scheduler() {
@@ -82,8 +87,8 @@ void Scheduler::ResumeDue(double now) {
     std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.order < b.order; });
     for (auto& s : due) {
         Owned* owner = FindOwned(s.handle);
-        bool hostGone = owner && ((owner->hasHost && owner->host.expired()) ||
-                                  (owner->hostAlive && !owner->hostAlive()));
+        bool hostGone =
+            owner && ((owner->hasHost && owner->host.expired()) || (owner->hostAlive && !owner->hostAlive()));
         if (hostGone) {
             Finish(s.handle);
             continue;
@@ -93,9 +98,17 @@ void Scheduler::ResumeDue(double now) {
     }
 }
 
-Scheduler& Scheduler::Current() { return *g_current; }
+void Scheduler::Forget(std::coroutine_handle<> h) {
+    std::erase_if(m_sleeping, [h](const Sleeper& s) { return s.handle == h; });
+}
 
-void Scheduler::SetCurrent(Scheduler* scheduler) { g_current = scheduler ? scheduler : &g_defaultScheduler; }
+Scheduler& Scheduler::Current() {
+    return *g_current;
+}
+
+void Scheduler::SetCurrent(Scheduler* scheduler) {
+    g_current = scheduler ? scheduler : &g_defaultScheduler;
+}
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
     Scheduler::Current().Sleep(h, Clock::Current().Now() + seconds);

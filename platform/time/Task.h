@@ -54,6 +54,8 @@ public:
 
     // Called from an awaiter: the coroutine `h` sleeps until `wakeTime`.
     void Sleep(std::coroutine_handle<> h, double wakeTime);
+    // Drops every trace of a coroutine that is being destroyed without having been adopted.
+    void Forget(std::coroutine_handle<> h);
 
     static Scheduler& Current();
     static void SetCurrent(Scheduler* scheduler);
@@ -86,6 +88,8 @@ struct WaitAwaiter {
 };
 
 // co_await Wait(0.4): resume on the first frame whose app clock has reached now + 0.4 s.
-inline WaitAwaiter Wait(double seconds) { return WaitAwaiter{seconds}; }
+inline WaitAwaiter Wait(double seconds) {
+    return WaitAwaiter{seconds};
+}
 
 }  // namespace platform

@@ -174,3 +174,21 @@ TEST_F(SchedulerTest, ASequenceThatNeverWaitsCompletesAtOnce) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A sequence dropped while it waits, without anyone taking it over, leaves nothing behind to resume.
+TEST_F(SchedulerTest, ASequenceDroppedWhileWaitingIsForgotten) {
+    std::vector<uint64_t> frames;
+    {
+        Task dropped = WaitAndNote(0.1, &frames);
+        EXPECT_EQ(scheduler.Pending(), 1u);
+    }
+    EXPECT_EQ(scheduler.Pending(), 0u);
+    RunFrames(12);
+    EXPECT_TRUE(frames.empty());
+}
+
+}  // namespace
+}  // namespace platform
