@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -16,18 +17,21 @@ struct SdlGpuCopy : Texture::GpuCopy {
     }
 };
 
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 }  // namespace
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
     auto* gpu = dynamic_cast<SdlGpuCopy*>(texture.Gpu());
-    if (!gpu || gpu->owner != m_renderer || gpu->width != texture.Width() || gpu->height != texture.Height()) {
+    if (!gpu || gpu->owner != m_renderer || gpu->width != texture.Width() ||
+        gpu->height != texture.Height()) {
         auto fresh = std::make_unique<SdlGpuCopy>();
         fresh->owner = m_renderer;
         fresh->width = texture.Width();
         fresh->height = texture.Height();
-        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                            texture.Width(), texture.Height());
         if (!fresh->texture) return nullptr;
         SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
@@ -35,11 +39,22 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         texture.SetGpu(std::move(fresh));
     }
     if (gpu->version != texture.Version()) {
-        SDL_UpdateTexture(gpu->texture, nullptr, texture.Bytes().data(), texture.Width() * 4);
+        // Rows are stored bottom-up and SDL's run top-down: copy them in reverse, so drawing needs no flip.
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) == 0) {
+            const size_t row = static_cast<size_t>(texture.Width()) * 4;
+            const uint8_t* src = texture.Bytes().data();
+            for (int y = 0; y < texture.Height(); ++y)
+                std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                            src + static_cast<size_t>(texture.Height() - 1 - y) * row, row);
+            SDL_UnlockTexture(gpu->texture);
+        }
         gpu->version = texture.Version();
     }
-    SDL_SetTextureScaleMode(gpu->texture,
-                            texture.GetFilter() == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(gpu->texture, texture.GetFilter() == Texture::Filter::Point
+                                              ? SDL_ScaleModeNearest
+                                              : SDL_ScaleModeLinear);
     return gpu->texture;
 }
 
@@ -56,23 +71,26 @@ void SdlRenderer::DrawTexture(const Texture& texture, const Rect& src, const Rec
     if (!t) return;
     SDL_SetTextureColorMod(t, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(t, Channel(tint.a));
-    // Rows are stored bottom-up, so the GPU copy is upside down: take the same rows and flip them.
-    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), static_cast<int>(std::lround(src.w)),
-               static_cast<int>(std::lround(src.h))};
+    // The GPU copy runs top-down: a source rectangle measured from the bottom is mirrored.
+    int h = static_cast<int>(std::lround(src.h));
+    SDL_Rect s{static_cast<int>(src.x), texture.Height() - static_cast<int>(src.y) - h,
+               static_cast<int>(std::lround(src.w)), h};
     SDL_FRect d = ToPixels(dst);
-    SDL_RenderCopyExF(m_renderer, t, &s, &d, 0, nullptr, SDL_FLIP_VERTICAL);
+    SDL_RenderCopyF(m_renderer, t, &s, &d);
 }
 
 void SdlRenderer::FillRect(const Rect& dst, Color color) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
     SDL_FRect d = ToPixels(dst);
     SDL_RenderFillRectF(m_renderer, &d);
 }
 
 void SdlRenderer::ClearAll(Color color) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
+    SDL_SetRenderDrawColor(m_renderer, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
     SDL_RenderClear(m_renderer);
 }
 
@@ -80,15 +98,19 @@ void SdlRenderer::BeginCamera(const Rect& viewport, float pixelsPerUnit, Color c
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     m_outputHeight = h;
-    m_viewport = viewport;
+    // Whole pixels: a viewport edge a few millionths past a pixel would cost the drawing its last column.
+    m_viewport = {std::round(viewport.x), std::round(viewport.y), std::round(viewport.w),
+                  std::round(viewport.h)};
     m_ppu = pixelsPerUnit;
     m_clips.clear();
-    SDL_Rect vp{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(h - viewport.y - viewport.h)),
+    SDL_Rect vp{static_cast<int>(std::lround(viewport.x)),
+                static_cast<int>(std::lround(h - viewport.y - viewport.h)),
                 static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
     m_clips.push_back(vp);
     ApplyClip();
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), Channel(clear.a));
+    SDL_SetRenderDrawColor(m_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b),
+                           Channel(clear.a));
     SDL_RenderFillRect(m_renderer, &vp);
 }
 
