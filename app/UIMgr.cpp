@@ -23,10 +23,6 @@ NodeRef UIMgr::m_goUIOpen;
 NodeRef UIMgr::m_goUIClose;
 
 namespace {
-OpacityGroup* GroupOf(Node& node) {
-    auto* group = node.GetComponent<OpacityGroup>();
-    return group ? group : node.AddComponent<OpacityGroup>();
-}
 
 Node* LayerOf(NodeRef UIMgr::*layer) {
     UIMgr* mgr = UIMgr::Instance();
@@ -104,9 +100,9 @@ void UIMgr::Close(Node* go) {
 Task UIMgr::CoOpen(NodeRef go) {
     if (m_bEnter && go) {
         if (Node* top = Canvas_TopMost()) go->SetParentKeepWorld(*top);
-        OpacityGroup* group = GroupOf(*go);
-        group->alpha = 0;
-        tween::Opacity(group, 1, 0.25f);
+        OpacityGroup& group = OpacityOf(*go);
+        group.alpha = 0;
+        tween::Opacity(&group, 1, 0.25f);
     }
     co_await Wait(0.5);
     if (go) {
@@ -118,8 +114,7 @@ Task UIMgr::CoOpen(NodeRef go) {
 Task UIMgr::CoClose(NodeRef go) {
     if (go && !m_bEnter) {
         if (Node* top = Canvas_TopMost()) go->SetParentKeepWorld(*top);
-        OpacityGroup* group = GroupOf(*go);
-        tween::Opacity(group, 0, 0.25f);
+        tween::Opacity(&OpacityOf(*go), 0, 0.25f);
     }
     co_await Wait(0.4);
     if (go) go->Destroy();

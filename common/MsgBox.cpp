@@ -16,14 +16,9 @@ int MsgBox::m_nVal_0 = -1;
 Ref<MsgBox> MsgBox::m_This;
 
 namespace {
-constexpr float kSmall = 0.7f;
 constexpr float kTweenSeconds = 0.25f;
 constexpr double kCloseSeconds = 0.4;
 
-OpacityGroup* GroupOf(Node& node) {
-    auto* group = node.GetComponent<OpacityGroup>();
-    return group ? group : node.AddComponent<OpacityGroup>();
-}
 }  // namespace
 
 void MsgBox::Fields(FieldBinder& f) {
@@ -55,19 +50,12 @@ void MsgBox::Create() {
     if (!root) return;
     m_This = root->GetComponent<MsgBox>();
     if (!m_This) return;
-    if (Node* form = m_This->goUIForm.Get()) {
-        form->localScale = Vec3::Uniform(kSmall);
-        tween::LocalScale(form, Vec3::One(), kTweenSeconds);
-    }
-    OpacityGroup* group = GroupOf(*root);
-    group->alpha = 0;
-    tween::Opacity(group, 1, kTweenSeconds);
+    tween::PanelIn(*root, m_This->goUIForm, kTweenSeconds);
 }
 
 Task MsgBox::CoClose() {
     if (Ref<MsgBox> box = m_This) {
-        tween::LocalScale(box->goUIForm, Vec3::Uniform(kSmall), kTweenSeconds);
-        tween::Opacity(GroupOf(box->GetNode()), 0, kTweenSeconds);
+        tween::PanelOut(box->GetNode(), box->goUIForm, kTweenSeconds);
     }
     co_await Wait(kCloseSeconds);
     if (m_This) {

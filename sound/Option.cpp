@@ -30,10 +30,6 @@ const Channel kChannels[] = {
     {Sound::Switch_BGM, Sound::Switch_BGM, Sound::Volume_BGM, Sound::Volume_BGM},
 };
 
-OpacityGroup* GroupOf(Node& node) {
-    auto* group = node.GetComponent<OpacityGroup>();
-    return group ? group : node.AddComponent<OpacityGroup>();
-}
 }  // namespace
 
 void Option::Fields(FieldBinder& f) {
@@ -78,13 +74,7 @@ void Option::Show(bool bShow) {
         if (!root) return;
         m_This = root->GetComponent<Option>();
         if (!m_This) return;
-        if (Node* form = m_This->goUIForm.Get()) {
-            form->localScale = Vec3::Uniform(0.7f);
-            tween::LocalScale(form, Vec3::One(), 0.25f);
-        }
-        OpacityGroup* group = GroupOf(*root);
-        group->alpha = 0;
-        tween::Opacity(group, 1, 0.25f);
+        tween::PanelIn(*root, m_This->goUIForm);
     }
     m_This->UpdateUI();
 }
@@ -93,8 +83,7 @@ Task Option::CoClose() {
     Ref<Option> panel = m_This;
     if (panel) {
         Save();
-        tween::LocalScale(panel->goUIForm, Vec3::Uniform(0.7f), 0.25f);
-        tween::Opacity(GroupOf(panel->GetNode()), 0, 0.25f);
+        tween::PanelOut(panel->GetNode(), panel->goUIForm);
     }
     co_await Wait(0.4);
     // Only the panel this close began with: a panel opened since then stays.

@@ -15,14 +15,9 @@ using namespace platform;
 Ref<Information> Information::m_This;
 
 namespace {
-constexpr float kSmall = 0.7f;
 constexpr float kTweenSeconds = 0.25f;
 constexpr double kCloseSeconds = 0.4;
 
-OpacityGroup* GroupOf(Node& node) {
-    auto* group = node.GetComponent<OpacityGroup>();
-    return group ? group : node.AddComponent<OpacityGroup>();
-}
 }  // namespace
 
 void Information::Fields(FieldBinder& f) {
@@ -49,19 +44,12 @@ void Information::Create() {
     if (!root) return;
     m_This = root->GetComponent<Information>();
     if (!m_This) return;
-    if (Node* form = m_This->goUIForm.Get()) {
-        form->localScale = Vec3::Uniform(kSmall);
-        tween::LocalScale(form, Vec3::One(), kTweenSeconds);
-    }
-    OpacityGroup* group = GroupOf(*root);
-    group->alpha = 0;
-    tween::Opacity(group, 1, kTweenSeconds);
+    tween::PanelIn(*root, m_This->goUIForm, kTweenSeconds);
 }
 
 Task Information::CoClose() {
     if (Ref<Information> panel = m_This) {
-        tween::LocalScale(panel->goUIForm, Vec3::Uniform(kSmall), kTweenSeconds);
-        tween::Opacity(GroupOf(panel->GetNode()), 0, kTweenSeconds);
+        tween::PanelOut(panel->GetNode(), panel->goUIForm, kTweenSeconds);
     }
     co_await Wait(kCloseSeconds);
     if (m_This) {

@@ -27,10 +27,16 @@ float EaseInOutQuad(float t) {
     return 1 - u * u / 2;
 }
 
-TweenRunner& TweenRunner::Current() { return *g_current; }
-void TweenRunner::SetCurrent(TweenRunner* runner) { g_current = runner ? runner : &g_defaultRunner; }
+TweenRunner& TweenRunner::Current() {
+    return *g_current;
+}
+void TweenRunner::SetCurrent(TweenRunner* runner) {
+    g_current = runner ? runner : &g_defaultRunner;
+}
 
-void TweenRunner::Add(Tween tween) { m_tweens.push_back(std::move(tween)); }
+void TweenRunner::Add(Tween tween) {
+    m_tweens.push_back(std::move(tween));
+}
 
 void TweenRunner::Advance(double now) {
     // Tweens started by a step run from the next frame on.
@@ -46,7 +52,8 @@ void TweenRunner::Advance(double now) {
         t.apply(EaseInOutQuad(done ? 1.0f : static_cast<float>(progress)));
         if (!done) kept.push_back(std::move(t));
     }
-    kept.insert(kept.end(), std::make_move_iterator(m_tweens.begin()), std::make_move_iterator(m_tweens.end()));
+    kept.insert(kept.end(), std::make_move_iterator(m_tweens.begin()),
+                std::make_move_iterator(m_tweens.end()));
     m_tweens = std::move(kept);
 }
 
@@ -69,8 +76,23 @@ void LocalPosition(NodeRef target, Vec3 to, float seconds) {
 void Opacity(Ref<OpacityGroup> target, float to, float seconds) {
     if (!target) return;
     float from = target->alpha;
-    Start([target] { return bool(target); }, [target, from, to](float t) { target->alpha = Lerp(from, to, t); },
-          seconds);
+    Start([target] { return bool(target); },
+          [target, from, to](float t) { target->alpha = Lerp(from, to, t); }, seconds);
+}
+
+void PanelIn(Node& root, NodeRef form, float seconds) {
+    if (form) {
+        form->localScale = Vec3::Uniform(0.7f);
+        LocalScale(form, Vec3::One(), seconds);
+    }
+    OpacityGroup& group = OpacityOf(root);
+    group.alpha = 0;
+    Opacity(&group, 1, seconds);
+}
+
+void PanelOut(Node& root, NodeRef form, float seconds) {
+    LocalScale(form, Vec3::Uniform(0.7f), seconds);
+    Opacity(&OpacityOf(root), 0, seconds);
 }
 
 void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::function<void(Color)> onStep) {

@@ -42,6 +42,10 @@ namespace tween {
 void LocalScale(NodeRef target, Vec3 to, float seconds);
 void LocalPosition(NodeRef target, Vec3 to, float seconds);
 void Opacity(Ref<OpacityGroup> target, float to, float seconds);
+// A panel's entrance: its form grows from 0.7 to full size while the whole panel fades in from nothing.
+void PanelIn(Node& root, NodeRef form, float seconds = 0.25f);
+// Its exit: the form shrinks back to 0.7 while the panel fades out.
+void PanelOut(Node& root, NodeRef form, float seconds = 0.25f);
 // Eases a colour from `from` to `to`, handing every step to `onStep`, while `owner` exists.
 void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::function<void(Color)> onStep);
 }  // namespace tween

@@ -4,7 +4,14 @@
 
 namespace platform {
 
-void OpacityGroup::Fields(FieldBinder& f) { f.Float("alpha", alpha); }
+void OpacityGroup::Fields(FieldBinder& f) {
+    f.Float("alpha", alpha);
+}
+
+OpacityGroup& OpacityOf(Node& node) {
+    auto* group = node.GetComponent<OpacityGroup>();
+    return group ? *group : *node.AddComponent<OpacityGroup>();
+}
 
 namespace {
 
@@ -26,7 +33,8 @@ Node* Hit(Node& node, Vec2 world) {
     if (node.clipChildren && !node.WorldRect().Contains(world)) {
         // Outside a clipping rectangle only the node itself can be hit.
         for (auto& c : node.Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->Hit(world)) return &node;
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->Hit(world))
+                return &node;
         return nullptr;
     }
     const auto& children = node.Children();
@@ -39,8 +47,12 @@ Node* Hit(Node& node, Vec2 world) {
 
 }  // namespace
 
-void DrawTree(Node& root, Renderer& renderer) { Draw(root, renderer, {}); }
+void DrawTree(Node& root, Renderer& renderer) {
+    Draw(root, renderer, {});
+}
 
-Node* Raycast(Node& root, Vec2 world) { return Hit(root, world); }
+Node* Raycast(Node& root, Vec2 world) {
+    return Hit(root, world);
+}
 
 }  // namespace platform

@@ -29,6 +29,9 @@ public:
     void Fields(FieldBinder& f) override;
 };
 
+// The opacity group of a node, added when it has none.
+OpacityGroup& OpacityOf(Node& node);
+
 // Draws the scene depth-first in child order, layers bottom to top.
 void DrawTree(Node& root, Renderer& renderer);
 // The top-most graphic under a world point that catches pointer events, or nullptr.
