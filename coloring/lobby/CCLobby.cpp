@@ -1,5 +1,7 @@
 #include "coloring/lobby/CCLobby.h"
 
+#include "coloring/lobby/UnlockText.h"
+
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
@@ -60,30 +62,19 @@ bool CCLobby::IsLocked(int64_t nUnlock, int64_t now) {
     return nUnlock != -1 && nUnlock < now;
 }
 
+static_assert(CCLobby::LOBBY_ITEM_CNT == kUnlockCount);
+
 void CCLobby::Load() {
     PrefStore& store = PrefStore::Current();
     if (!store.HasKey(kUnlockKey)) {
         for (int i = 0; i < LOBBY_ITEM_CNT; ++i) Unlocks[i] = i < kFreePictures ? -1 : 0;
         return;
     }
-    std::string text = store.GetString(kUnlockKey);
-    std::string_view rest = text;
-    for (int j = 0; j < LOBBY_ITEM_CNT; ++j) {
-        size_t comma = rest.find(',');
-        // A damaged piece leaves that picture's value as it was.
-        if (auto value = ParseInt64(rest.substr(0, comma))) Unlocks[j] = *value;
-        if (comma == std::string_view::npos) break;
-        rest.remove_prefix(comma + 1);
-    }
+    ReadUnlockText(store.GetString(kUnlockKey), Unlocks);
 }
 
 std::string CCLobby::UnlockText() {
-    std::string text;
-    for (int i = 0; i < LOBBY_ITEM_CNT; ++i) {
-        if (i > 0) text += ',';
-        text += FormatInt(Unlocks[i]);
-    }
-    return text;
+    return WriteUnlockText(Unlocks);
 }
 
 void CCLobby::Save() {
