@@ -13,67 +13,14 @@
 #include <string>
 
 #include "platform/render/Png.h"
+#include "tests/support/ScenarioFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-// One stored entry as SQLite holds it.
-struct Entry {
-    std::string kind, type, text;
-};
-
-class ScenarioTest : public ::testing::Test {
+class ScenarioTest : public ScenarioFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "crayon-zoo-scenario-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path Path(const std::string& name) const { return m_dir / name; }
-
-    // Writes `script` and runs the app on it with its data in the test's folder.
-    RunResult RunScript(const std::string& script, const std::string& extraArgs = "") {
-        std::ofstream(Path("s.cz")) << script;
-        std::string command = std::string("'") + CZ_APP_BINARY + "' --headless --data-dir '" +
-                              m_dir.string() + "' --script '" + Path("s.cz").string() + "' " + extraArgs +
-                              " 2>&1";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-
-    std::optional<Entry> Stored(const std::string& key) {
-        sqlite3* db = nullptr;
-        std::optional<Entry> entry;
-        if (sqlite3_open_v2(Path("prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, "SELECT kind, typeof(value), value FROM prefs WHERE key = ?", -1, &stmt,
-                               nullptr);
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW) {
-                auto text = [&](int i) {
-                    return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-                };
-                entry = Entry{text(0), text(1), text(2)};
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return entry;
-    }
     void ExpectInt(const std::string& key, int value) {
         auto e = Stored(key);
         ASSERT_TRUE(e) << key;
@@ -88,8 +35,6 @@ protected:
         EXPECT_EQ(e->type, "real") << key;
         EXPECT_NEAR(std::stod(e->text), value, 1e-6) << key;
     }
-
-    fs::path m_dir;
 };
 
 TEST_F(ScenarioTest, StartsOnTheMainMenuAndStoresTheDefaults) {

@@ -15,56 +15,27 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/Png.h"
+#include "tests/support/ScenarioFixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class UnlockScenarioTest : public ::testing::Test {
+class UnlockScenarioTest : public ScenarioFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "crayon-zoo-unlock-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     // Runs a bundled script with `config` as config.json, in the test's folder, so its out/ lands there.
     int Run(const std::string& script, const std::string& config) {
         std::ofstream(m_dir / "config.json") << config;
-        fs::path file = fs::path(CZ_RESOURCES_DIR) / ".." / "scripts" / script;
-        std::string command = "cd '" + m_dir.string() + "' && '" + CZ_APP_BINARY +
-                              "' --headless --data-dir '" + m_dir.string() + "' --script '" + file.string() +
-                              "' 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) m_output.append(buffer, n);
-        int raw = pclose(pipe);
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
-
-    std::optional<std::string> Stored(const std::string& key) {
-        sqlite3* db = nullptr;
-        std::optional<std::string> value;
-        if (sqlite3_open_v2((m_dir / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return value;
+        RunResult run = RunFile(fs::path(CZ_RESOURCES_DIR) / ".." / "scripts" / script);
+        m_output = run.output;
+        return run.status;
     }
 
     // The value of picture `n` in the stored unlock table.
     std::optional<std::string> StoredUnlock(int n) {
-        auto text = Stored("STAGE_UNLOCK");
-        if (!text) return std::nullopt;
-        std::stringstream in(*text);
+        auto entry = Stored("STAGE_UNLOCK");
+        if (!entry) return std::nullopt;
+        std::stringstream in(entry->text);
         std::string piece;
         for (int i = 0; std::getline(in, piece, ','); ++i)
             if (i == n) return piece;
@@ -76,7 +47,6 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
-    fs::path m_dir;
     std::string m_output;
 };
 

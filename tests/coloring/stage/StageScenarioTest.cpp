@@ -16,6 +16,7 @@
 
 #include "platform/os/Base64.h"
 #include "platform/render/Png.h"
+#include "tests/support/ScenarioFixture.h"
 
 namespace fs = std::filesystem;
 using platform::Texture;
@@ -87,56 +88,14 @@ wait 0.2
 quit
 )";
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-class StageScenarioTest : public ::testing::Test {
+class StageScenarioTest : public ScenarioFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "crayon-zoo-stage-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path Path(const std::string& name) const { return m_dir / name; }
-
-    RunResult RunScript(std::string script) {
-        for (size_t at; (at = script.find("OUT/")) != std::string::npos;)
-            script.replace(at, 4, m_dir.string() + "/");
-        std::ofstream(Path("s.cz")) << script;
-        std::string command = std::string("'") + CZ_APP_BINARY + "' --headless --data-dir '" +
-                              m_dir.string() + "' --script '" + Path("s.cz").string() + "' 2>&1";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[512];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
-    }
-
     // The text of a string entry of the store, or nothing.
     std::optional<std::string> StoredString(const std::string& key) {
-        sqlite3* db = nullptr;
-        std::optional<std::string> value;
-        if (sqlite3_open_v2(Path("prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ? AND kind = 'string'", -1, &stmt,
-                               nullptr);
-            sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) == SQLITE_ROW)
-                value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return value;
+        auto entry = Stored(key);
+        if (!entry || entry->kind != "string") return std::nullopt;
+        return entry->text;
     }
-
-    fs::path m_dir;
 };
 
 struct Rgb {
