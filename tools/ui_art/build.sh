@@ -58,6 +58,12 @@ tool_swatch_bg   100  100
 select_ring      112  112
 sub_select_ring  104  104
 btn_info         110  110
+lobby_card       340  430
+lobby_header     720  170
+lock             120  120
+btn_reset         96   96
+msgbox_card      640  840
+btn_watch        360  160
 '
 
 echo "$sprites" | while read -r name w h; do
