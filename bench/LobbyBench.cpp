@@ -11,11 +11,13 @@
 #include "app/App.h"
 #include "app/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
+#include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"
 #include "platform/os/Base64.h"
 #include "platform/os/NumberText.h"
 #include "platform/render/Png.h"
 #include "platform/store/PrefStore.h"
+#include "platform/ui/Camera.h"
 
 using namespace platform;
 
@@ -53,6 +55,7 @@ public:
         UIMgr::Show(eUI::Lobby);
         m_app->RunFor(0.5);
     }
+    App& GetApp() { return *m_app; }
 
 private:
     std::unique_ptr<Backend> m_backend;
@@ -108,6 +111,35 @@ void BM_DecodeDrawing(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(CCLobby::DecodeDrawing(text));
     state.counters["base64_bytes"] = static_cast<double>(text.size());
 }
+// A tap on the stage as the child makes it, one frame: the press and the release reach the drawing, the
+// region under the finger is filled (the butterfly page's background, its largest region) and written to the
+// canvas once, and the effect and the sound start. The GPU upload of the canvas happens when the frame is
+// drawn.
+void BM_StageTap(benchmark::State& state) {
+    LobbyRun& run = Run();
+    CCStage::cmdEnterStage(0, 0, "", nullptr);
+    run.GetApp().RunFor(1);
+    CCStage* stage = CCStage::Instance();
+    if (!stage || !stage->m_utDraw) {
+        state.SkipWithError("no stage");
+        return;
+    }
+    Vec2 local{20.5f - CCStage::m_nTextureWidth / 2.0f, 20.5f - CCStage::m_nTextureHeight / 2.0f};
+    Vec2 screen = Camera::Main()->WorldToScreen(stage->m_utDraw->GetNode().LocalToWorld(local));
+    int colour = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CCStage::cmdSelectColor(colour = colour % 8 + 1, 0, "", nullptr);
+        state.ResumeTiming();
+        auto& events = run.GetApp().GetEngine().Events();
+        events.Queue({PointerInput::Kind::Down, 0, screen});
+        events.Queue({PointerInput::Kind::Up, 0, screen});
+        run.GetApp().Step();
+    }
+    run.BackToMenu();
+}
+BENCHMARK(BM_StageTap)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_DecodeDrawing)->Arg(0)->Arg(41)->Unit(benchmark::kMillisecond);
 
 }  // namespace
