@@ -2,13 +2,12 @@
 
 #include "coloring/stage/StickerText.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
 
 #include "app/Cmd.h"
 #include "app/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
+#include "coloring/stage/CCStage.h"
 #include "platform/os/NumberText.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PrefStore.h"
@@ -95,20 +94,11 @@ void CCLobbyItem::ClearStickers() {
 void CCLobbyItem::ShowStickers(int nPictureIdx) {
     ClearStickers();
     std::vector<Sticker> records = ParseStickers(PrefStore::Current().GetString(StickerKey(nPictureIdx)));
-    UIMgr* mgr = UIMgr::Instance();
-    auto tpl = Resources::Load<Template>("00_Prefab/sticker/pf_sticker");
-    if (records.empty() || !mgr || !tpl || !m_utDraw) return;
+    if (!m_utDraw) return;
+    // A number outside the sticker list ends what is drawn.
     for (const Sticker& s : records) {
-        if (s.nIdx < 0 || static_cast<size_t>(s.nIdx) >= mgr->Stickers.size()) return;
-        Node* sticker = tpl->Instantiate(m_utDraw->GetNode());
+        Node* sticker = CCStage::CreateSticker(m_utDraw->GetNode(), s.nIdx, s.fX, s.fY);
         if (!sticker) return;
         m_stickers.push_back(sticker);
-        sticker->localPosition.x = s.fX;
-        sticker->localPosition.y = s.fY;
-        if (auto* image = sticker->GetComponent<ImageView>()) {
-            image->sprite = mgr->Stickers[s.nIdx];
-            image->SetNativeSize();
-        }
-        sticker->SetName(FormatInt(s.nIdx));
     }
 }

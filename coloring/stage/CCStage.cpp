@@ -161,9 +161,8 @@ void CCStage::LoadCanvas() {
     std::shared_ptr<Texture> drawing;
     if (auto it = CCLobby::mapColor.find(n); it != CCLobby::mapColor.end() && it->second) {
         drawing = it->second;
-    } else if (auto bytes = Base64Decode(prefs.GetString(DrawingKey(n)))) {
-        drawing = DecodePng(*bytes);
-        if (drawing) CCLobby::mapColor[n] = drawing;
+    } else if ((drawing = CCLobby::DecodeDrawing(prefs.GetString(DrawingKey(n))))) {
+        CCLobby::mapColor[n] = drawing;
     }
     drawing = FitToCanvas(drawing, m_nTextureWidth, m_nTextureHeight);
     if (drawing) {
@@ -177,12 +176,12 @@ void CCStage::LoadCanvas() {
     }
 }
 
-void CCStage::AddSticker(int index, float x, float y) {
+Node* CCStage::CreateSticker(Node& parent, int index, float x, float y) {
     UIMgr* mgr = UIMgr::Instance();
     auto tpl = Resources::Load<Template>("00_Prefab/sticker/pf_sticker");
-    if (!mgr || !tpl || !m_goSticker) return;
-    Node* sticker = tpl->Instantiate(*m_goSticker);
-    if (!sticker) return;
+    if (!mgr || !tpl || index < 0 || index >= static_cast<int>(mgr->Stickers.size())) return nullptr;
+    Node* sticker = tpl->Instantiate(parent);
+    if (!sticker) return nullptr;
     sticker->localPosition.x = x;
     sticker->localPosition.y = y;
     if (auto* image = sticker->GetComponent<ImageView>()) {
@@ -190,6 +189,11 @@ void CCStage::AddSticker(int index, float x, float y) {
         image->SetNativeSize();
     }
     sticker->SetName(FormatInt(index));
+    return sticker;
+}
+
+void CCStage::AddSticker(int index, float x, float y) {
+    if (m_goSticker) CreateSticker(*m_goSticker, index, x, y);
 }
 
 void CCStage::SaveCanvas() {

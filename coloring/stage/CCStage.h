@@ -99,6 +99,10 @@ public:
     void Fields(platform::FieldBinder& f) override;
     void Start() override;
 
+    // A placed sticker under `parent`: the sticker template at (x, y) showing sticker `index` at its own
+    // size, named with the number; nullptr for a number outside the sticker list.
+    static platform::Node* CreateSticker(platform::Node& parent, int index, float x, float y);
+
     // Pixel of the canvas under a screen point, as floats before truncation.
     platform::Vec2 TextureCoordinates(platform::Vec2 screen) const;
 
