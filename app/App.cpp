@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/AppTypes.h"
+#include "app/Wiring.h"
 #include "platform/os/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Template.h"
@@ -12,6 +13,7 @@ using namespace platform;
 
 App::App(const fs::path& resources) {
     RegisterAppTypes();
+    WireApp();
     Resources::SetRoot(resources);
     m_engine = std::make_unique<Engine>();
 }

@@ -9,7 +9,7 @@
 // program and the scenario tests share.
 class App {
 public:
-    // Registers the component types and points the resources at `resources`.
+    // Registers the component types, wires the app's layers together and points the resources at `resources`.
     explicit App(const std::filesystem::path& resources);
     ~App();
 

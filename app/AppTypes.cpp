@@ -1,9 +1,9 @@
 #include "app/AppTypes.h"
 
-#include "app/Cmd.h"
+#include "app/shell/Cmd.h"
 #include "app/Lobby.h"
 #include "app/Main.h"
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CCLobbyItem.h"
 #include "coloring/lobby/Information.h"

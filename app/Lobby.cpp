@@ -1,7 +1,7 @@
 #include "app/Lobby.h"
 
 #include "app/Build.h"
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/FieldBinder.h"

@@ -1,10 +1,10 @@
 #include "app/Main.h"
 
-#include "app/Cmd.h"
-#include "app/UIMgr.h"
+#include "app/shell/Cmd.h"
+#include "app/shell/UIMgr.h"
 #include "app/User.h"
 #include "coloring/lobby/CCLobby.h"
-#include "coloring/lobby/CrayonColoringTbl.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Cmd.h"
-#include "app/UIMgr.h"
+#include "app/shell/Cmd.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/stage/CCStage.h"
 #include "coloring/lobby/Information.h"
 #include "common/MsgBox.h"

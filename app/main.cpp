@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/Config.h"
+#include "app/shell/Config.h"
 #include "app/Script.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/ads/SimulatedSdk.h"

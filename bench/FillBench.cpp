@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "coloring/stage/BucketFill.h"
-#include "coloring/stage/FillLiteral.h"
-#include "coloring/stage/OpenMask.h"
-#include "coloring/stage/PointQueue.h"
+#include "coloring/fill/BucketFill.h"
+#include "coloring/fill/FillLiteral.h"
+#include "coloring/fill/OpenMask.h"
+#include "coloring/fill/PointQueue.h"
 #include "platform/render/Texture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "coloring/stage/BucketFill.h"
+#include "coloring/fill/BucketFill.h"
 #include "platform/os/Base64.h"
 #include "platform/render/Png.h"
 #include "platform/resources/Resources.h"

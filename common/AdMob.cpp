@@ -1,8 +1,6 @@
 #include "common/AdMob.h"
 
-#include "app/Config.h"
-#include "coloring/lobby/CCLobby.h"
-#include "coloring/stage/CCStage.h"
+#include "app/shell/Config.h"
 #include "common/MsgBox.h"
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/OnMainLoop.h"
@@ -14,6 +12,7 @@ using namespace platform::ads;
 Ref<AdMob> AdMob::m_This;
 std::shared_ptr<BannerView> AdMob::bannerView;
 std::shared_ptr<RewardedAd> AdMob::rewardedAd;
+AdMob::Hooks AdMob::hooks;
 
 namespace {
 // A handler of the live wrapper, run on the main loop; nothing happens once the wrapper is gone.
@@ -85,7 +84,7 @@ void AdMob::CreateAndLoadRewardedAd() {
 void AdMob::ShowRewardedAd() {
     if (rewardedAd && rewardedAd->IsLoaded()) {
         rewardedAd->Show();
-        CCLobby::etShowRewardedAd();
+        if (hooks.rewardedAdShown) hooks.rewardedAdShown();
         return;
     }
     LogInfo("Reward based video ad is not ready yet");
@@ -96,13 +95,13 @@ void AdMob::ShowRewardedAd() {
 
 void AdMob::HandleUserEarnedReward(std::shared_ptr<RewardedAd>, const Reward&) {
     MsgBox::Show(false);
-    CCStage::ADReward();
+    if (hooks.rewardEarned) hooks.rewardEarned();
 }
 
 void AdMob::HandleRewardedAdClosed(std::shared_ptr<RewardedAd>, const EventInfo&) {
     LogInfo("HandleRewardedAdClosed event received");
     CreateAndLoadRewardedAd();
-    CCLobby::etCloseRewardedAd();
+    if (hooks.rewardedAdClosed) hooks.rewardedAdClosed();
 }
 
 void AdMob::HandleAdLoaded(std::shared_ptr<BannerView>, const EventInfo&) {

@@ -41,6 +41,15 @@ public:
     static void HandleAdClosed(std::shared_ptr<platform::ads::BannerView> sender,
                                const platform::ads::EventInfo& args);
 
+    // What the wrapper does to the screens above it, set by the app at start-up: cover the picture grid
+    // while a rewarded advert shows, uncover it when the advert closes, and grant the earned reward.
+    struct Hooks {
+        void (*rewardedAdShown)() = nullptr;
+        void (*rewardedAdClosed)() = nullptr;
+        void (*rewardEarned)() = nullptr;
+    };
+    static Hooks hooks;
+
     void Awake() override { m_This = this; }
     void Start() override;
 };

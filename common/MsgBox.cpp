@@ -14,6 +14,7 @@ using namespace platform;
 eMsgBox MsgBox::m_eType = eMsgBox::CNT;
 int MsgBox::m_nVal_0 = -1;
 Ref<MsgBox> MsgBox::m_This;
+void (*MsgBox::ShowPicture)(Node* tile, int nPictureIdx) = nullptr;
 
 namespace {
 constexpr float kTweenSeconds = 0.25f;
@@ -23,7 +24,7 @@ constexpr double kCloseSeconds = 0.4;
 
 void MsgBox::Fields(FieldBinder& f) {
     f.Node("goUIForm", goUIForm);
-    f.Ref("m_CCLobbyItem", m_CCLobbyItem);
+    f.Node("m_CCLobbyItem", m_CCLobbyItem);
 }
 
 void MsgBox::Open(eMsgBox type, int nVal_0) {
@@ -65,7 +66,7 @@ Task MsgBox::CoClose() {
 }
 
 void MsgBox::UpdateUI() {
-    if (m_eType == eMsgBox::MT_UnlockPicture) CCLobbyItem::UpdateUI(m_CCLobbyItem.Get(), m_nVal_0);
+    if (m_eType == eMsgBox::MT_UnlockPicture && ShowPicture) ShowPicture(m_CCLobbyItem.Get(), m_nVal_0);
 }
 
 void MsgBox::cmdOpenMsgBox(int, int, const std::string&, Node*) {

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "coloring/lobby/CCLobbyItem.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Task.h"
 
 enum class eMsgBox { MT_UnlockPicture, CNT };
 
 // The message box: a panel above the current screen that offers an action for a value; its one kind
-// offers to unlock a picture, shown as a lobby tile, by watching a rewarded advert.
+// offers to unlock a picture, shown as a lobby tile, by watching a rewarded advert. The tile is the lobby's,
+// which the app hands in as ShowPicture at start-up.
 class MsgBox : public platform::Component {
 public:
     static eMsgBox m_eType;
@@ -17,7 +17,10 @@ public:
     static platform::Ref<MsgBox> m_This;
 
     platform::NodeRef goUIForm;
-    platform::Ref<CCLobbyItem> m_CCLobbyItem;
+    platform::NodeRef m_CCLobbyItem;
+
+    // Shows a picture on a tile as the lobby's grid shows it.
+    static void (*ShowPicture)(platform::Node* tile, int nPictureIdx);
 
     // Opens a box of that kind for that value, unless a box exists (open or still closing).
     static void Open(eMsgBox type, int nVal_0);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "coloring/lobby/UnlockText.h"
+#include "coloring/drawings/UnlockText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UnlockTable unlocks{};

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "coloring/stage/StickerText.h"
+#include "coloring/fill/StickerText.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/ImageView.h"
 

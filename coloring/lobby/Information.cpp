@@ -1,7 +1,7 @@
 #include "coloring/lobby/Information.h"
 
-#include "coloring/lobby/CrayonColoringTbl.h"
-#include "coloring/stage/CCStage.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
+#include "coloring/drawings/Drawings.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/tween/Tween.h"
@@ -59,7 +59,7 @@ Task Information::CoClose() {
 }
 
 void Information::UpdateUI() {
-    const CCData* data = CrayonColoringTbl::GetData(CCStage::m_nCurStageIdx);
+    const CCData* data = CrayonColoringTbl::GetData(Drawings::m_nCurrent);
     if (!data) return;
     if (title) title->SetText(data->strName);
     if (subject)

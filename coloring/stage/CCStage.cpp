@@ -1,25 +1,19 @@
 #include "coloring/stage/CCStage.h"
 
-#include <cstdio>
-
-#include "app/UIMgr.h"
-#include "coloring/lobby/CCLobby.h"
-#include "coloring/lobby/CrayonColoringTbl.h"
-#include "coloring/stage/Brush.h"
+#include "app/shell/UIMgr.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
+#include "coloring/drawings/PictureLocks.h"
+#include "coloring/fill/Brush.h"
 #include "common/MsgBox.h"
-#include "platform/os/Base64.h"
-#include "platform/os/DeviceClock.h"
 #include "platform/os/NumberText.h"
-#include "platform/render/Png.h"
 #include "platform/resources/Resources.h"
-#include "platform/store/PrefStore.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Template.h"
 
 using namespace platform;
 
 CCStage::eToolType CCStage::m_eToolType = CCStage::eToolType::Bucket;
-int CCStage::m_nCurStageIdx = 0;
+int& CCStage::m_nCurStageIdx = Drawings::m_nCurrent;
 Ref<CCStage> CCStage::m_This;
 int CCStage::m_nTextureWidth = 720;
 int CCStage::m_nTextureHeight = 864;
@@ -28,15 +22,6 @@ std::shared_ptr<Texture> CCStage::m_texDraw;
 Vec2 CCStage::pickpos;
 int CCStage::nCurToolIdx = 0;
 int CCStage::nCurToolSubIdx = 0;
-
-namespace {
-std::string DrawingKey(int n) {
-    return "COLORING_" + FormatInt(n);
-}
-std::string StickerKey(int n) {
-    return "COLORING_STICKER_" + FormatInt(n);
-}
-}  // namespace
 
 void CCStage::Fields(FieldBinder& f) {
     f.Ref("m_utLine", m_utLine);
@@ -57,16 +42,13 @@ void CCStage::Fields(FieldBinder& f) {
 }
 
 void CCStage::cmdEnterStage(int a, int b, const std::string&, Node*) {
-    int n = a >= 0 && a <= 79 ? a : 0;
+    int n = a >= 0 && a < Drawings::COUNT ? a : 0;
     m_nCurStageIdx = n;
-    if (CCLobby::IsLocked(CCLobby::Unlocks[n], LocalTicksNow())) {
+    if (PictureLocks::IsLocked(n)) {
         MsgBox::Open(eMsgBox::MT_UnlockPicture, n);
         return;
     }
-    if (b == 1) {
-        PrefStore::Current().DeleteKey(DrawingKey(n));
-        PrefStore::Current().DeleteKey(StickerKey(n));
-    }
+    if (b == 1) Drawings::Delete(n);
     UIMgr::Show(eUI::CrayonColoringStage);
     Brush::SetColor(GetColor(nCurToolIdx, nCurToolSubIdx));
 }
@@ -99,9 +81,7 @@ void CCStage::SaveOpenDrawing() {
 }
 
 void CCStage::UpdateUI() {
-    char path[48];
-    std::snprintf(path, sizeof path, "Texture/Coloring/cc000_%02d", m_nCurStageIdx);
-    m_texLine = Resources::Load<Texture>(path);
+    m_texLine = Resources::Load<Texture>(Drawings::LinePath(m_nCurStageIdx));
     if (m_utLine) m_utLine->SetTexture(m_texLine);
     if (title) {
         const CCData* data = CrayonColoringTbl::GetData(m_nCurStageIdx);
@@ -155,54 +135,24 @@ static std::shared_ptr<Texture> FitToCanvas(std::shared_ptr<Texture> drawing, in
 }
 
 void CCStage::LoadCanvas() {
-    PrefStore& prefs = PrefStore::Current();
     int n = m_nCurStageIdx;
-    if (!prefs.HasKey(DrawingKey(n))) return;
-    std::shared_ptr<Texture> drawing;
-    if (auto it = CCLobby::mapColor.find(n); it != CCLobby::mapColor.end() && it->second) {
-        drawing = it->second;
-    } else if ((drawing = CCLobby::DecodeDrawing(prefs.GetString(DrawingKey(n))))) {
-        CCLobby::mapColor[n] = drawing;
-    }
-    drawing = FitToCanvas(drawing, m_nTextureWidth, m_nTextureHeight);
-    if (drawing) {
+    if (!Drawings::HasDrawing(n)) return;
+    if (auto drawing = FitToCanvas(Drawings::Drawing(n), m_nTextureWidth, m_nTextureHeight)) {
         m_texDraw = drawing;
         m_utDraw->SetTexture(m_texDraw);
     }
-    for (const STICKER& s : ParseStickerText(prefs.GetString(StickerKey(n)))) {
-        UIMgr* mgr = UIMgr::Instance();
-        if (!mgr || s.nIdx < 0 || s.nIdx >= static_cast<int>(mgr->Stickers.size())) break;
+    for (const STICKER& s : Drawings::Stickers(n)) {
+        if (!Drawings::IsSticker(s.nIdx)) break;
         AddSticker(s.nIdx, s.fX, s.fY);
     }
 }
 
-Node* CCStage::CreateSticker(Node& parent, int index, float x, float y) {
-    UIMgr* mgr = UIMgr::Instance();
-    auto tpl = Resources::Load<Template>("00_Prefab/sticker/pf_sticker");
-    if (!mgr || !tpl || index < 0 || index >= static_cast<int>(mgr->Stickers.size())) return nullptr;
-    Node* sticker = tpl->Instantiate(parent);
-    if (!sticker) return nullptr;
-    sticker->localPosition.x = x;
-    sticker->localPosition.y = y;
-    if (auto* image = sticker->GetComponent<ImageView>()) {
-        image->sprite = mgr->Stickers[index];
-        image->SetNativeSize();
-    }
-    sticker->SetName(FormatInt(index));
-    return sticker;
-}
-
 void CCStage::AddSticker(int index, float x, float y) {
-    if (m_goSticker) CreateSticker(*m_goSticker, index, x, y);
+    if (m_goSticker) Drawings::CreateSticker(*m_goSticker, index, x, y);
 }
 
 void CCStage::SaveCanvas() {
     if (!m_utDraw || !m_utDraw->GetTexture()) return;
-    int n = m_nCurStageIdx;
-    std::shared_ptr<Texture> canvas = m_utDraw->GetTexture();
-    CCLobby::mapColor[n] = canvas;
-    PrefStore& prefs = PrefStore::Current();
-    prefs.SetString(DrawingKey(n), Base64Encode(EncodePng(*canvas)));
     std::string text;
     if (m_goSticker) {
         for (auto& child : m_goSticker->Children()) {
@@ -213,8 +163,5 @@ void CCStage::SaveCanvas() {
                     FormatFloat(child->localPosition.y);
         }
     }
-    if (!text.empty())
-        prefs.SetString(StickerKey(n), text);
-    else
-        prefs.DeleteKey(StickerKey(n));
+    Drawings::Save(m_nCurStageIdx, m_utDraw->GetTexture(), text);
 }

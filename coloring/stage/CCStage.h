@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "coloring/stage/BucketFill.h"
-#include "coloring/stage/StickerText.h"
+#include "coloring/drawings/Drawings.h"
+#include "coloring/fill/BucketFill.h"
+#include "coloring/fill/StickerText.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/ImageView.h"
@@ -28,9 +29,20 @@ public:
 
     using STICKER = StickerRecord;
 
+    // The tool row and the second row (shades or patterns) have twelve buttons each. Tools 0..8 are the
+    // colour families; these three have a meaning of their own.
+    static constexpr int TOOL_CNT = 12;
+    static constexpr int SUB_TOOL_CNT = 12;
+    static constexpr int TOOL_PATTERN_0 = 9;
+    static constexpr int TOOL_PATTERN_1 = 10;
+    static constexpr int TOOL_STICKER = 11;
+    // Where the second pattern set starts in `patterns`: after the first.
+    static constexpr int PATTERN_OFFSET_1 = SUB_TOOL_CNT;
+
     // Class-wide state, kept from one visit of the stage to the next for the run.
     static eToolType m_eToolType;
-    static int m_nCurStageIdx;
+    // The current picture, kept by Drawings, which the lobby and the adverts read too.
+    static int& m_nCurStageIdx;
     static platform::Ref<CCStage> m_This;
     static int m_nTextureWidth;
     static int m_nTextureHeight;
@@ -64,7 +76,7 @@ public:
 
     // Stage and saving.
     static void cmdEnterStage(int a, int b, const std::string& str, platform::Node* go);
-    // The rewarded advert's reward: the current picture is unlocked for good and the lobby refreshed.
+    // The rewarded advert's reward: the current picture is unlocked for good and its lock mark refreshed.
     static void ADReward();
     static void Show(bool bShow);
     void UpdateUI();
@@ -98,10 +110,6 @@ public:
 
     void Fields(platform::FieldBinder& f) override;
     void Start() override;
-
-    // A placed sticker under `parent`: the sticker template at (x, y) showing sticker `index` at its own
-    // size, named with the number; nullptr for a number outside the sticker list.
-    static platform::Node* CreateSticker(platform::Node& parent, int index, float x, float y);
 
     // Pixel of the canvas under a screen point, as floats before truncation.
     platform::Vec2 TextureCoordinates(platform::Vec2 screen) const;

@@ -1,10 +1,10 @@
 #include <stdexcept>
 
-#include "coloring/stage/Brush.h"
-#include "coloring/stage/BucketFill.h"
+#include "coloring/fill/Brush.h"
+#include "coloring/fill/BucketFill.h"
 #include "coloring/stage/CCStage.h"
-#include "coloring/stage/FillLiteral.h"
-#include "coloring/stage/OpenMask.h"
+#include "coloring/fill/FillLiteral.h"
+#include "coloring/fill/OpenMask.h"
 
 using namespace platform;
 
@@ -35,7 +35,7 @@ void CCStage::PaintBucket(int x, int y) {
     FillRequest request;
     request.color = Brush::DrawColor();
     if (m_eToolType == eToolType::Pattern) {
-        int k = nCurToolSubIdx + (nCurToolIdx == 10 ? 12 : 0);
+        int k = nCurToolSubIdx + (nCurToolIdx == TOOL_PATTERN_1 ? PATTERN_OFFSET_1 : 0);
         if (k < 0 || k >= static_cast<int>(patterns.size()) || !patterns[k] || patterns[k]->Width() == 0)
             return;
         request.pattern = true;

@@ -1,6 +1,6 @@
-#include "coloring/stage/Brush.h"
+#include "coloring/fill/Brush.h"
 #include "coloring/stage/CCStage.h"
-#include "coloring/stage/ColorTable.h"
+#include "coloring/fill/ColorTable.h"
 
 using namespace platform;
 
@@ -11,7 +11,9 @@ Color CCStage::GetColor(int nIdx, int nSubIdx) {
 void CCStage::cmdSelectColor(int a, int, const std::string&, Node*) {
     nCurToolIdx = a;
     nCurToolSubIdx = a == 0 ? 0 : 5;
-    m_eToolType = a == 9 || a == 10 ? eToolType::Pattern : a == 11 ? eToolType::Sticker : eToolType::Bucket;
+    m_eToolType = a == TOOL_PATTERN_0 || a == TOOL_PATTERN_1 ? eToolType::Pattern
+                 : a == TOOL_STICKER                      ? eToolType::Sticker
+                                                          : eToolType::Bucket;
     Brush::SetColor(GetColor(nCurToolIdx, nCurToolSubIdx));
     CCStage* stage = m_This.Get();
     if (!stage) return;
@@ -43,7 +45,7 @@ void CCStage::cmdSelectSubColor(int a, int, const std::string&, Node*) {
 }
 
 void CCStage::UpdateUI_IconSelect() {
-    if (nCurToolIdx >= 0 && nCurToolIdx < 12 && ToolIconSelect && nCurToolIdx < int(ToolIcons.size()) &&
+    if (nCurToolIdx >= 0 && nCurToolIdx < TOOL_CNT && ToolIconSelect && nCurToolIdx < int(ToolIcons.size()) &&
         ToolIcons[nCurToolIdx])
         ToolIconSelect->localPosition = ToolIcons[nCurToolIdx]->GetNode().localPosition;
     if (!SubToolIconSelect) return;
@@ -52,13 +54,13 @@ void CCStage::UpdateUI_IconSelect() {
         return;
     }
     SubToolIconSelect->SetActive(true);
-    if (nCurToolSubIdx >= 0 && nCurToolSubIdx < 12 && nCurToolSubIdx < int(SubToolIcons.size()) &&
+    if (nCurToolSubIdx >= 0 && nCurToolSubIdx < SUB_TOOL_CNT && nCurToolSubIdx < int(SubToolIcons.size()) &&
         SubToolIcons[nCurToolSubIdx])
         SubToolIconSelect->localPosition = SubToolIcons[nCurToolSubIdx]->GetNode().localPosition;
 }
 
 void CCStage::UpdateUI_Tool() {
-    for (int i = 0; i <= 8 && i < int(ToolIcons.size()); ++i)
+    for (int i = 0; i < ColorTable::kFamilies && i < int(ToolIcons.size()); ++i)
         if (ToolIcons[i]) ToolIcons[i]->color = i == 0 ? GetColor(0, 0) : GetColor(i, 5);
 }
 
@@ -71,11 +73,12 @@ void CCStage::UpdateUI_SubTool() {
     if (m_goSubTool) m_goSubTool->SetActive(true);
     if (m_goStickerTool) m_goStickerTool->SetActive(false);
     auto icon = [this](size_t i) { return i < IconSprites.size() ? IconSprites[i] : Sprite{}; };
-    for (int k = 0; k < 12 && k < int(SubToolIcons.size()); ++k) {
+    for (int k = 0; k < SUB_TOOL_CNT && k < int(SubToolIcons.size()); ++k) {
         ImageView* view = SubToolIcons[k].Get();
         if (!view) continue;
-        if (nCurToolIdx == 9 || nCurToolIdx == 10) {
-            view->sprite = icon(k + (nCurToolIdx == 9 ? 1 : 13));
+        if (nCurToolIdx == TOOL_PATTERN_0 || nCurToolIdx == TOOL_PATTERN_1) {
+            // IconSprites[0] is the plain swatch; the icons of the two pattern sets follow it.
+            view->sprite = icon(1 + k + (nCurToolIdx == TOOL_PATTERN_1 ? PATTERN_OFFSET_1 : 0));
             view->color = Color::White();
         } else {
             view->sprite = icon(0);

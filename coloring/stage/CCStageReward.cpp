@@ -1,9 +1,7 @@
-#include "coloring/lobby/CCLobby.h"
+#include "coloring/drawings/PictureLocks.h"
 #include "coloring/stage/CCStage.h"
 
 void CCStage::ADReward() {
-    if (m_nCurStageIdx < 0 || m_nCurStageIdx >= CCLobby::LOBBY_ITEM_CNT) m_nCurStageIdx = 0;
-    CCLobby::Unlocks[m_nCurStageIdx] = -1;
-    CCLobby::Save();
-    CCLobby::UpdateUI_Unlock();
+    if (m_nCurStageIdx < 0 || m_nCurStageIdx >= Drawings::COUNT) m_nCurStageIdx = 0;
+    PictureLocks::Unlock(m_nCurStageIdx);
 }

@@ -1,4 +1,4 @@
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputState.h"

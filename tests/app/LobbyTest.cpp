@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/Build.h"
-#include "app/Cmd.h"
-#include "app/Config.h"
-#include "app/UIMgr.h"
+#include "app/shell/Cmd.h"
+#include "app/shell/Config.h"
+#include "app/shell/UIMgr.h"
 #include "platform/os/Url.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 

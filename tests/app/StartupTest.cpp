@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/Cmd.h"
+#include "app/shell/Cmd.h"
 #include "app/Lobby.h"
 #include "app/Main.h"
-#include "app/UIMgr.h"
-#include "coloring/lobby/CrayonColoringTbl.h"
+#include "app/shell/UIMgr.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
 #include "sound/Option.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/stage/CCStage.h"
 #include "common/AdMob.h"
@@ -13,7 +13,7 @@
 #include "platform/ads/AdsSdk.h"
 #include "platform/ads/SimulatedSdk.h"
 #include "platform/os/Log.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 using namespace platform::ads;
@@ -295,7 +295,7 @@ TEST_P(ADRewardGuardTest, OutOfRangeIndexUnlocksPicture0AndBecomes0) {
     CCStage::ADReward();
     EXPECT_EQ(CCStage::m_nCurStageIdx, GetParam().unlocked);
     EXPECT_EQ(CCLobby::Unlocks[GetParam().unlocked], -1);
-    EXPECT_EQ(Prefs().GetString("STAGE_UNLOCK"), CCLobby::UnlockText());
+    EXPECT_EQ(Prefs().GetString("STAGE_UNLOCK"), PictureLocks::Text());
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, ADRewardGuardTest,

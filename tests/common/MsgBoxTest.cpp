@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "app/Cmd.h"
-#include "app/UIMgr.h"
+#include "app/shell/Cmd.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
+#include "coloring/lobby/CCLobbyItem.h"
 #include "coloring/stage/CCStage.h"
 #include "common/AdMob.h"
 #include "common/MsgBox.h"
 #include "platform/os/Log.h"
 #include "platform/ui/Graphic.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 
@@ -32,7 +33,9 @@ protected:
     float FormScale() const { return MsgBox::m_This->goUIForm->localScale.x; }
     // The texture the box's tile shows as its line drawing.
     const Texture* TileLine() const {
-        auto& line = MsgBox::m_This->m_CCLobbyItem->m_utLine;
+        auto* tile = MsgBox::m_This->m_CCLobbyItem->GetComponent<CCLobbyItem>();
+        if (!tile) return nullptr;
+        auto& line = tile->m_utLine;
         return line && line->GetNode().ActiveSelf() ? line->GetTexture().get() : nullptr;
     }
 };

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "platform/audio/AudioPlayer.h"
 #include "platform/ui/Graphic.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 using namespace platform;
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/Cmd.h"
-#include "app/UIMgr.h"
-#include "coloring/lobby/CrayonColoringTbl.h"
+#include "app/shell/Cmd.h"
+#include "app/shell/UIMgr.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
 #include "coloring/lobby/Information.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"

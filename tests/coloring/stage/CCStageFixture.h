@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/UIMgr.h"
+#include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
-#include "coloring/lobby/CrayonColoringTbl.h"
-#include "coloring/stage/Brush.h"
+#include "coloring/drawings/CrayonColoringTbl.h"
+#include "coloring/fill/Brush.h"
 #include "common/MsgBox.h"
 #include "platform/input/InputState.h"
 #include "platform/os/Base64.h"
@@ -23,7 +23,7 @@
 #include "platform/os/Log.h"
 #include "platform/render/Png.h"
 #include "platform/resources/Resources.h"
-#include "tests/app/AppFixture.h"
+#include "tests/support/AppFixture.h"
 
 namespace stagetest {
 
