@@ -40,6 +40,11 @@ const std::string& AdMob::REWARDED_AD_ID() {
 #endif
 }
 
+void AdMob::ResetClassState() {
+    bannerView.reset();
+    rewardedAd.reset();
+}
+
 void AdMob::Start() {
     AdsSdk* sdk = AdsSdk::Current();
     if (!sdk) return;

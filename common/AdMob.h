@@ -21,6 +21,9 @@ public:
     static const std::string& BANNER_ID();
     static const std::string& REWARDED_AD_ID();
 
+    // Back to a fresh run: no banner and no rewarded advert held.
+    static void ResetClassState();
+
     static void ShowRewardedAd();
     static void ShowBanner();
     static void HideBanner();

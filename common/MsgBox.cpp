@@ -22,6 +22,12 @@ constexpr double kCloseSeconds = 0.4;
 
 }  // namespace
 
+void MsgBox::ResetClassState() {
+    m_eType = eMsgBox::CNT;
+    m_nVal_0 = -1;
+    m_This.Reset();
+}
+
 void MsgBox::Fields(FieldBinder& f) {
     f.Node("goUIForm", goUIForm);
     f.Node("m_CCLobbyItem", m_CCLobbyItem);

@@ -22,6 +22,8 @@ public:
     // Shows a picture on a tile as the lobby's grid shows it.
     static void (*ShowPicture)(platform::Node* tile, int nPictureIdx);
 
+    // Back to a fresh run: no box, no kind and value kept.
+    static void ResetClassState();
     // Opens a box of that kind for that value, unless a box exists (open or still closing).
     static void Open(eMsgBox type, int nVal_0);
     static void Show(bool bShow);

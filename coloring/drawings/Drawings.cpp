@@ -43,6 +43,11 @@ void ParallelFor(size_t count, const Job& job) {
 }
 }  // namespace
 
+void Drawings::ResetClassState() {
+    mapColor.clear();
+    m_nCurrent = 0;
+}
+
 std::string Drawings::LinePath(int nPictureIdx) {
     std::string digits = FormatInt(nPictureIdx);
     return "Texture/Coloring/cc000_" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;

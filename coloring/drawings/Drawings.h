@@ -24,6 +24,10 @@ public:
     // The picture the child last chose in the lobby.
     static int m_nCurrent;
 
+    // Back to a fresh run: no drawing decoded, picture 0 current. The line pages stay cached: they are the
+    // same files in every run.
+    static void ResetClassState();
+
     // "Texture/Coloring/cc000_" and the index in two digits: the picture's line page.
     static std::string LinePath(int nPictureIdx);
     // "COLORING_" and the index: the picture's saved drawing in the preference store.

@@ -13,6 +13,8 @@ public:
 
     static UnlockTable Unlocks;
 
+    // Every value 0, as before the table is loaded.
+    static void ResetClassState() { Unlocks = {}; }
     // Reads the stored table, or the defaults (the free pictures open, the rest locked) without one.
     static void Load();
     static void Save();

@@ -26,6 +26,11 @@ Color Brush::DrawColor() {
     }
 }
 
+void Brush::ResetClassState() {
+    m_Color = {0, 0, 0, 0};
+    nDrawColorIdx = 0;
+}
+
 void Brush::SetColor(Color a) {
     nDrawColorIdx = -1;
     m_Color = a;

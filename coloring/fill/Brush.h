@@ -19,6 +19,8 @@ public:
     // The palette colour nDrawColorIdx selects (0..6), otherwise the free colour.
     static platform::Color DrawColor();
     static void SetColor(platform::Color a);
+    // Back to the first palette colour, as at the start of a run.
+    static void ResetClassState();
 
     Brush() = delete;
 };

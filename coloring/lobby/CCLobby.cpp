@@ -18,6 +18,11 @@ std::map<int, std::shared_ptr<Texture>>& CCLobby::mapColor = Drawings::mapColor;
 float CCLobby::m_fScrollViewVal = 0;
 Ref<CCLobby> CCLobby::m_This;
 
+void CCLobby::ResetClassState() {
+    m_This.Reset();
+    m_fScrollViewVal = 0;
+}
+
 void CCLobby::Fields(FieldBinder& f) {
     f.Node("m_goScrollViewContent", m_goScrollViewContent);
     f.Node("m_goCmdMask", m_goCmdMask);

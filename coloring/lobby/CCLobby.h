@@ -29,6 +29,9 @@ public:
     std::array<platform::Ref<CCLobbyItem>, LOBBY_ITEM_CNT> aItem;
     platform::NodeRef m_goCmdMask;
 
+    // Back to a fresh run: no lobby, no kept scroll position.
+    static void ResetClassState();
+
     static void Load() { PictureLocks::Load(); }
     static void Save() { PictureLocks::Save(); }
     static void Show(bool bShow);

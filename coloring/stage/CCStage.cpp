@@ -23,6 +23,16 @@ Vec2 CCStage::pickpos;
 int CCStage::nCurToolIdx = 0;
 int CCStage::nCurToolSubIdx = 0;
 
+void CCStage::ResetClassState() {
+    m_This.Reset();
+    m_eToolType = eToolType::Bucket;
+    nCurToolIdx = 0;
+    nCurToolSubIdx = 0;
+    pickpos = {0, 0};
+    m_texLine.reset();
+    m_texDraw.reset();
+}
+
 void CCStage::Fields(FieldBinder& f) {
     f.Ref("m_utLine", m_utLine);
     f.Ref("m_utDraw", m_utDraw);

@@ -73,6 +73,8 @@ public:
     std::vector<std::shared_ptr<platform::Texture>> patterns;
 
     static CCStage* Instance() { return m_This.Get(); }
+    // Back to the class-wide state of a fresh run: no stage, tool 0 and shade 0, no pending tap.
+    static void ResetClassState();
 
     // Stage and saving.
     static void cmdEnterStage(int a, int b, const std::string& str, platform::Node* go);

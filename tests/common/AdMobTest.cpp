@@ -78,7 +78,7 @@ protected:
     void SetUp() override {
         AppFixture::SetUp();
         AdsSdk::SetCurrent(&m_fake);
-        MsgBox::m_This.Reset();
+        MsgBox::ResetClassState();
         StartApp();
         m_startLog = m_fake.log;
         m_fake.log.clear();

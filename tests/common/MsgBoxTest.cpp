@@ -21,9 +21,7 @@ class MsgBoxTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        MsgBox::m_eType = eMsgBox::CNT;
-        MsgBox::m_nVal_0 = -1;
-        MsgBox::m_This.Reset();
+        MsgBox::ResetClassState();
         StartApp();
         CCLobby::cmdEnterLobby(0, 0, "", nullptr);
         RunUntil(Now() + 1);

@@ -26,8 +26,7 @@ protected:
 
     void SetUp() override {
         platform::PrefStore::SetCurrent(platform::PrefStore::InMemory());
-        AdMob::bannerView.reset();
-        AdMob::rewardedAd.reset();
+        AdMob::ResetClassState();
         m_ads = std::make_unique<platform::ads::SimulatedSdk>(AdOptions());
         platform::ads::AdsSdk::SetCurrent(m_ads.get());
     }

@@ -57,9 +57,9 @@ protected:
     void SetUp() override {
         ASSERT_NE(s_backend, nullptr);
         PrefStore::SetCurrent(PrefStore::InMemory());
-        CCLobby::Unlocks = {};
-        CCLobby::mapColor.clear();
-        CCLobby::m_fScrollViewVal = 0;
+        PictureLocks::ResetClassState();
+        Drawings::ResetClassState();
+        CCLobby::ResetClassState();
         g_stageCalls.clear();
     }
     void TearDown() override { m_app.reset(); }

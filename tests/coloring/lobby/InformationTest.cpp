@@ -69,7 +69,7 @@ protected:
 
     void SetUp() override {
         ASSERT_NE(s_backend, nullptr);
-        CCStage::m_nCurStageIdx = 0;
+        Drawings::ResetClassState();
         m_app = std::make_unique<App>(CZ_RESOURCES_DIR);
         ASSERT_TRUE(m_app->LoadScene());
         m_app->Step();  // the start-up sequence: catalogue, command table, main menu

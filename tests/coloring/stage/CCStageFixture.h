@@ -52,12 +52,9 @@ class CCStageTest : public AppFixture {
 protected:
     void SetUp() override {
         AppFixture::SetUp();
-        CCLobby::mapColor.clear();
-        CCStage::nCurToolIdx = 0;
-        CCStage::nCurToolSubIdx = 0;
-        CCStage::m_eToolType = CCStage::eToolType::Bucket;
-        CCStage::pickpos = {0, 0};
-        Brush::nDrawColorIdx = 0;
+        Drawings::ResetClassState();
+        CCStage::ResetClassState();
+        Brush::ResetClassState();
         InputState::Current() = {};
     }
     void TearDown() override {

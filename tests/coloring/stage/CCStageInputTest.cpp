@@ -305,7 +305,7 @@ class StickerBorderTest : public TapTest, public ::testing::WithParamInterface<B
 TEST_P(StickerBorderTest, StickerMustLieWhollyOnTheDrawing) {
     const BorderCase& c = GetParam();
     GiveStickers(4);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     CCStage::cmdSelectSubColor(3, 0, "", nullptr);
     Node& layer = *Stage().m_goSticker;
     auto exact = ExactPoint(layer, c.axis == 0 ? Vec2{c.local, 20} : Vec2{30, c.local});
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TapTest, StickerNumberOutsideTheListPlacesNothingButCompletesTheTap) {
     GiveStickers(4);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     for (int k : {4, -1}) {
         CCStage::cmdSelectSubColor(k, 0, "", nullptr);
         TapAt(ScreenOf(Root(), {30, 40}));
@@ -354,7 +354,7 @@ TEST_F(TapTest, StickerNumberOutsideTheListPlacesNothingButCompletesTheTap) {
 
 TEST_F(TapTest, TwoStickersAtOneSpotAreTwoAndATapRemovesTheUpperOne) {
     GiveStickers(4);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     Vec2 at = ScreenOf(Root(), {50, -20});
     CCStage::cmdSelectSubColor(1, 0, "", nullptr);
     TapAt(at);
@@ -367,7 +367,7 @@ TEST_F(TapTest, TwoStickersAtOneSpotAreTwoAndATapRemovesTheUpperOne) {
     EXPECT_EQ(Stickers()[1].name, "2");
 
     // Stickers catch taps from the next choice of the sticker tool on.
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     m_app->RunFor(1);  // the placing effects have gone
     ASSERT_EQ(Effects(), 0);
     std::vector<uint8_t> before(Canvas().Bytes().begin(), Canvas().Bytes().end());

@@ -5,6 +5,9 @@
 namespace stagetest {
 namespace {
 
+constexpr int P0 = CCStage::TOOL_PATTERN_0, P1 = CCStage::TOOL_PATTERN_1;
+
+
 // --- The colour table ---------------------------------------------------------------------------------
 
 // The 108 shades as the description lists them: a row per shade, "r g b" for each of the nine families.
@@ -90,7 +93,7 @@ TEST_P(ToolRuleTest, ChoosingAToolSetsShadeKindColourMarksAndRows) {
     EXPECT_EQ(Brush::DrawColor(), c.color);
 
     CCStage& s = Stage();
-    if (c.tool >= 0 && c.tool < 12)
+    if (c.tool >= 0 && c.tool < CCStage::TOOL_CNT)
         EXPECT_EQ(s.ToolIconSelect->localPosition, s.ToolIcons[c.tool]->GetNode().localPosition);
     else
         EXPECT_EQ(s.ToolIconSelect->localPosition, toolMarkBefore) << "the tool mark stays";
@@ -100,10 +103,10 @@ TEST_P(ToolRuleTest, ChoosingAToolSetsShadeKindColourMarksAndRows) {
     EXPECT_EQ(s.m_goStickerTool->ActiveSelf(), sticker);
     if (sticker) return;
     EXPECT_EQ(s.SubToolIconSelect->localPosition, s.SubToolIcons[c.sub]->GetNode().localPosition);
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k < CCStage::SUB_TOOL_CNT; ++k) {
         const ImageView& icon = *s.SubToolIcons[k];
-        if (c.tool == 9 || c.tool == 10) {
-            EXPECT_EQ(icon.sprite, s.IconSprites[k + (c.tool == 9 ? 1 : 13)]) << k;
+        if (c.tool == P0 || c.tool == P1) {
+            EXPECT_EQ(icon.sprite, s.IconSprites[k + (c.tool == P0 ? 1 : 13)]) << k;
             EXPECT_EQ(icon.color, kWhite) << k;
         } else {
             EXPECT_EQ(icon.sprite, s.IconSprites[0]) << k;
@@ -118,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ToolCase{"Reds", 1, 5, CCStage::eToolType::Bucket, {1, 0, 0, 1}},
                       ToolCase{"Greens", 4, 5, CCStage::eToolType::Bucket, {0.07f, 1, 0, 1}},
                       ToolCase{"Pinks", 8, 5, CCStage::eToolType::Bucket, {1, 0, 0.51f, 1}},
-                      ToolCase{"FirstPatterns", 9, 5, CCStage::eToolType::Pattern, kNone},
-                      ToolCase{"SecondPatterns", 10, 5, CCStage::eToolType::Pattern, kNone},
-                      ToolCase{"Stickers", 11, 5, CCStage::eToolType::Sticker, kNone},
+                      ToolCase{"FirstPatterns", P0, 5, CCStage::eToolType::Pattern, kNone},
+                      ToolCase{"SecondPatterns", P1, 5, CCStage::eToolType::Pattern, kNone},
+                      ToolCase{"Stickers", CCStage::TOOL_STICKER, 5, CCStage::eToolType::Sticker, kNone},
                       ToolCase{"Twelve", 12, 5, CCStage::eToolType::Bucket, kNone},
                       ToolCase{"MinusOne", -1, 5, CCStage::eToolType::Bucket, kNone}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,11 +132,11 @@ TEST_F(CCStageTest, ToolRowShowsEachFamilysHueAndLeavesTheOtherToolsAlone) {
     Enter(0);
     CCStage& s = Stage();
     std::vector<Color> templateLook;
-    for (int i = 9; i < 12; ++i) templateLook.push_back(s.ToolIcons[i]->color);
+    for (int i = P0; i < CCStage::TOOL_CNT; ++i) templateLook.push_back(s.ToolIcons[i]->color);
     CCStage::cmdSelectColor(6, 0, "", nullptr);
     EXPECT_EQ(s.ToolIcons[0]->color, CCStage::GetColor(0, 0));
     for (int i = 1; i <= 8; ++i) EXPECT_EQ(s.ToolIcons[i]->color, CCStage::GetColor(i, 5)) << i;
-    for (int i = 9; i < 12; ++i) EXPECT_EQ(s.ToolIcons[i]->color, templateLook[i - 9]) << i;
+    for (int i = P0; i < CCStage::TOOL_CNT; ++i) EXPECT_EQ(s.ToolIcons[i]->color, templateLook[i - P0]) << i;
 }
 
 TEST_F(CCStageTest, ChoosingAShadeSetsTheColourAndMovesTheMarkOnlyWithinTheRow) {
@@ -152,7 +155,7 @@ TEST_F(CCStageTest, ChoosingAShadeSetsTheColourAndMovesTheMarkOnlyWithinTheRow) 
 
     // Under the sticker tool a sticker number changes the sub index only.
     CCStage::cmdSelectColor(2, 0, "", nullptr);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     Brush::SetColor({0.3f, 0.4f, 0.5f, 1});
     CCStage::cmdSelectSubColor(17, 0, "", nullptr);
     EXPECT_EQ(CCStage::nCurToolSubIdx, 17);
@@ -191,7 +194,7 @@ TEST_F(CCStageTest, StickerToolGreysTheBackgroundAgainstTheCornerAndMakesSticker
         ASSERT_EQ(Stage().m_goSticker->Children().size(), 2u);
         EXPECT_EQ(tappable(), 0);
 
-        CCStage::cmdSelectColor(11, 0, "", nullptr);
+        CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
         EXPECT_EQ(Stage().m_BG->color, c.grey);
         EXPECT_EQ(tappable(), 2);
         CCStage::cmdSelectSubColor(3, 0, "", nullptr);
@@ -210,8 +213,8 @@ struct PatternCase {
 
 TEST_F(CCStageTest, PatternToolsFillWithTheirSetsPatternAndTheBackgroundFollows) {
     Enter(0);
-    for (PatternCase c : {PatternCase{9, 3, 3}, PatternCase{10, 3, 15}, PatternCase{10, 5, 17},
-                          PatternCase{9, 0, 0}, PatternCase{10, 12, -1}, PatternCase{9, -1, -1}}) {
+    for (PatternCase c : {PatternCase{P0, 3, 3}, PatternCase{P1, 3, 15}, PatternCase{P1, 5, 17},
+                          PatternCase{P0, 0, 0}, PatternCase{P1, 12, -1}, PatternCase{P0, -1, -1}}) {
         SCOPED_TRACE(testing::Message() << "tool " << c.tool << ", button " << c.sub);
         CCStage::cmdSelectColor(1, 0, "", nullptr);
         Stage().PaintBucket(5, 5);  // red first, so any pattern shows

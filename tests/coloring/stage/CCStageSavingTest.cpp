@@ -71,7 +71,7 @@ TEST_F(CCStageTest, ResetShowsAWhiteCanvasWithoutStickersThoughTheOldDrawingIsCa
     GiveStickers(3);
     CCStage::cmdSelectColor(1, 0, "", nullptr);
     Stage().PaintBucket(10, 10);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     CCStage::cmdSelectSubColor(2, 0, "", nullptr);
     TapAt(ScreenOfPixel(360, 432));
     ASSERT_EQ(Stickers().size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(CCStageTest, DrawingAndStickersComeBackAfterLeavingAndEnteringAgain) {
     GiveStickers(6);
     CCStage::cmdSelectColor(5, 0, "", nullptr);
     Stage().PaintBucket(5, 5);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     CCStage::cmdSelectSubColor(4, 0, "", nullptr);
     TapAt(ScreenOf(Root(), {-100.5f, 60.25f}));
     CCStage::cmdSelectSubColor(1, 0, "", nullptr);
@@ -318,7 +318,7 @@ TEST_F(CCStageTest, QuittingWithADrawingOpenSavesItWithoutChangingScreens) {
     GiveStickers(2);
     CCStage::cmdSelectColor(3, 0, "", nullptr);
     Stage().PaintBucket(8, 8);
-    CCStage::cmdSelectColor(11, 0, "", nullptr);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
     CCStage::cmdSelectSubColor(1, 0, "", nullptr);
     TapAt(ScreenOf(Root(), {30, 40}));
     ASSERT_EQ(Stickers().size(), 1u);
