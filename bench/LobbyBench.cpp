@@ -108,7 +108,7 @@ BENCHMARK(BM_LobbyReentry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeDrawing(benchmark::State& state) {
     std::string text = ColouredDrawing(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(CCLobby::DecodeDrawing(text));
+    for (auto _ : state) benchmark::DoNotOptimize(Drawings::Decode(text));
     state.counters["base64_bytes"] = static_cast<double>(text.size());
 }
 // A tap on the stage as the child makes it, one frame: the press and the release reach the drawing, the
