@@ -51,4 +51,3 @@ private:
     bool m_quit = false;
     std::string m_error;
 };
-
