@@ -25,7 +25,7 @@ Engine::Engine() {
 
 Engine::~Engine() {
     m_scene.Root().Destroy();
-    Scene::FreeDestroyed();
+    m_scene.FreeDestroyed();
     if (g_engine == this) g_engine = nullptr;
     Clock::SetCurrent(nullptr);
     Scheduler::SetCurrent(nullptr);
@@ -75,7 +75,7 @@ void Engine::Frame(double seconds) {
     m_scheduler.ResumeDue(m_clock.Now());
     m_tweens.Advance(m_clock.Now());
     RunPosted();
-    Scene::FreeDestroyed();
+    m_scene.FreeDestroyed();
 }
 
 void Engine::Draw(Renderer& renderer) {

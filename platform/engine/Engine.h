@@ -50,7 +50,7 @@ private:
     EventSystem m_events;
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;
-    Scene m_scene;  // last: its components are freed while the services above still exist
+    Scene m_scene{m_clock};  // last: its components are freed while the services above still exist
 };
 
 // Starts a timed sequence hosted by `host`: it runs at once up to its first wait and ends with its host.

@@ -97,7 +97,8 @@ protected:
     }
     std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
 
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
     EventSystem events;
     InputState state;
     Node* camera = nullptr;

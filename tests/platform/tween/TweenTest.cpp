@@ -41,7 +41,7 @@ protected:
 
     Clock clock;
     TweenRunner runner;
-    Scene scene;
+    Scene scene{clock};
     Node* node = nullptr;
 };
 
@@ -112,7 +112,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsGoneEndsSilently) {
     RunFrames(1);
     EXPECT_EQ(runner.Running(), 0u);
     EXPECT_EQ(steps, 10);
-    Scene::FreeDestroyed();
+    scene.FreeDestroyed();
     RunFrames(60);
     EXPECT_EQ(steps, 10);
 

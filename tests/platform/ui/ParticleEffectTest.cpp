@@ -50,7 +50,8 @@ protected:
         return r.rects;
     }
 
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
 };
 
 TEST_F(ParticleEffectTest, SimulateFillsTheEffectToAboutRateTimesLifetime) {

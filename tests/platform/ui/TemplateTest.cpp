@@ -87,7 +87,8 @@ protected:
         return tmpl ? tmpl->Instantiate(scene.Root()) : nullptr;
     }
 
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
 };
 
 TEST_F(TemplateTest, BindsFieldsOfEveryKindAndRectValues) {
