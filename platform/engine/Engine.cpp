@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/os/Log.h"
 #include "platform/ui/Camera.h"
@@ -11,14 +12,19 @@ namespace platform {
 
 namespace {
 Engine* g_engine = nullptr;
-std::weak_ptr<Component> g_host;
+bool g_reportedMissing = false;
+
+// The running engine; without one, says so the first time since the last engine came or went.
+Engine* Running(const char* what) {
+    if (g_engine) return g_engine;
+    if (!std::exchange(g_reportedMissing, true)) LogError(std::string(what) + " without a running engine");
+    return nullptr;
 }
+}  // namespace
 
 Engine::Engine() {
     g_engine = this;
-    Clock::SetCurrent(&m_clock);
-    Scheduler::SetCurrent(&m_scheduler);
-    TweenRunner::SetCurrent(&m_tweens);
+    g_reportedMissing = false;
     EventSystem::SetInstance(&m_events);
     InputState::Current() = {};
 }
@@ -27,13 +33,31 @@ Engine::~Engine() {
     m_scene.Root().Destroy();
     m_scene.FreeDestroyed();
     if (g_engine == this) g_engine = nullptr;
-    Clock::SetCurrent(nullptr);
-    Scheduler::SetCurrent(nullptr);
-    TweenRunner::SetCurrent(nullptr);
+    g_reportedMissing = false;
     EventSystem::SetInstance(nullptr);
 }
 
 Engine* Engine::Current() { return g_engine; }
+
+void Engine::StartSequence(Component& host, Task task) {
+    // A destroyed host is gone at once, though it is freed only at the end of the frame.
+    std::weak_ptr<Component> weak = host.weak_from_this();
+    m_scheduler.Adopt(std::move(task), weak, [weak] {
+        auto c = weak.lock();
+        return c && c->Alive();
+    });
+}
+
+void Engine::SetSequenceHost(Component* host) {
+    m_sequenceHost = host ? host->weak_from_this() : std::weak_ptr<Component>{};
+}
+
+void Engine::RunSequence(Task task) {
+    if (auto host = m_sequenceHost.lock())
+        StartSequence(*host, std::move(task));
+    else
+        m_scheduler.Adopt(std::move(task), {});
+}
 
 void Engine::Post(std::function<void()> work) {
     std::lock_guard lock(m_postMutex);
@@ -72,8 +96,8 @@ void Engine::Frame(double seconds) {
     }
     m_events.Dispatch(m_scene.Root());
     m_scene.UpdateComponents();
-    m_scheduler.ResumeDue(m_clock.Now());
-    m_tweens.Advance(m_clock.Now());
+    m_scheduler.ResumeDue();
+    m_tweens.Advance();
     RunPosted();
     m_scene.FreeDestroyed();
 }
@@ -86,26 +110,57 @@ void Engine::Draw(Renderer& renderer) {
     DrawTree(m_scene.Root(), renderer);
 }
 
-void StartSequence(Component& host, Task task) {
-    // A destroyed host is gone at once, though it is freed only at the end of the frame.
-    std::weak_ptr<Component> weak = host.weak_from_this();
-    Scheduler::Current().Adopt(std::move(task), weak, [weak] {
-        auto c = weak.lock();
-        return c && c->Alive();
-    });
+double AppTime() {
+    Engine* engine = Running("AppTime");
+    return engine ? engine->GetClock().Now() : 0;
 }
 
-}  // namespace platform
+void StartSequence(Component& host, Task task) {
+    if (Engine* engine = Running("StartSequence")) engine->StartSequence(host, std::move(task));
+}
 
-namespace platform {
-
-void SetSequenceHost(Component* host) { g_host = host ? host->weak_from_this() : std::weak_ptr<Component>{}; }
+void SetSequenceHost(Component* host) {
+    if (Engine* engine = Running("SetSequenceHost")) engine->SetSequenceHost(host);
+}
 
 void RunSequence(Task task) {
-    if (auto host = g_host.lock())
-        StartSequence(*host, std::move(task));
-    else
-        Scheduler::Current().Adopt(std::move(task), {});
+    if (Engine* engine = Running("RunSequence")) engine->RunSequence(std::move(task));
 }
+
+namespace tween {
+
+void LocalScale(NodeRef target, Vec3 to, float seconds) {
+    if (Engine* engine = Running("a tween")) engine->Tweens().LocalScale(std::move(target), to, seconds);
+}
+
+void LocalPosition(NodeRef target, Vec3 to, float seconds) {
+    if (Engine* engine = Running("a tween")) engine->Tweens().LocalPosition(std::move(target), to, seconds);
+}
+
+void Opacity(Ref<OpacityGroup> target, float to, float seconds) {
+    if (Engine* engine = Running("a tween")) engine->Tweens().Opacity(std::move(target), to, seconds);
+}
+
+void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::function<void(Color)> onStep) {
+    if (Engine* engine = Running("a tween"))
+        engine->Tweens().ColorValue(std::move(owner), from, to, seconds, std::move(onStep));
+}
+
+void PanelIn(Node& root, NodeRef form, float seconds) {
+    if (form) {
+        form->localScale = Vec3::Uniform(0.7f);
+        LocalScale(form, Vec3::One(), seconds);
+    }
+    OpacityGroup& group = OpacityOf(root);
+    group.alpha = 0;
+    Opacity(&group, 1, seconds);
+}
+
+void PanelOut(Node& root, NodeRef form, float seconds) {
+    LocalScale(form, Vec3::Uniform(0.7f), seconds);
+    Opacity(&OpacityOf(root), 0, seconds);
+}
+
+}  // namespace tween
 
 }  // namespace platform

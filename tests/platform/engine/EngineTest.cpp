@@ -180,5 +180,42 @@ TEST_F(EngineTest, ASequenceDueOnTheFrameItsHostIsDestroyedDoesNotResume) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "resumed"), 0);
 }
 
+// The helpers app code calls reach the running engine; with none they do nothing and say so once, until an
+// engine comes or goes again.
+TEST(EngineHelpersTest, WithoutARunningEngineTheHelpersDoNothingAndLogOnce) {
+    ASSERT_EQ(Engine::Current(), nullptr);
+    int runs = 0;
+    auto sequence = [&]() -> Task {
+        ++runs;
+        co_return;
+    };
+    auto node = Node::Create("Loose");
+    ScopedLogCapture capture;
+    EXPECT_EQ(AppTime(), 0);
+    RunSequence(sequence());
+    SetSequenceHost(nullptr);
+    tween::LocalScale(node, Vec3::Uniform(2), 0.1f);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(node->localScale, Vec3::One());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("AppTime without a running engine"));
+
+    {
+        Engine engine;
+        EXPECT_EQ(Engine::Current(), &engine);
+        for (int i = 0; i < 6; ++i) engine.Frame();
+        EXPECT_EQ(AppTime(), engine.GetClock().Now());
+        EXPECT_GT(AppTime(), 0);
+        RunSequence(sequence());
+        EXPECT_EQ(runs, 1);
+    }
+    EXPECT_EQ(Engine::Current(), nullptr);
+    RunSequence(sequence());
+    tween::Opacity(nullptr, 0, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+    EXPECT_TRUE(capture.Contains("RunSequence without a running engine"));
+}
+
 }  // namespace
 }  // namespace platform
