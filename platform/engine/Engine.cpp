@@ -14,6 +14,15 @@ namespace {
 Engine* g_engine = nullptr;
 bool g_reportedMissing = false;
 
+// The event system sees the scene as the UI draws it: through the UI camera, down to its raycast targets.
+PointerHitTest UiHitTest() {
+    return {[](Vec2 screen) {
+                Camera* camera = Camera::Main();
+                return camera ? camera->ScreenToWorld(screen) : screen;
+            },
+            Raycast};
+}
+
 // The running engine; without one, says so the first time since the last engine came or went.
 Engine* Running(const char* what) {
     if (g_engine) return g_engine;
@@ -22,11 +31,9 @@ Engine* Running(const char* what) {
 }
 }  // namespace
 
-Engine::Engine() {
+Engine::Engine() : m_events(UiHitTest()) {
     g_engine = this;
     g_reportedMissing = false;
-    EventSystem::SetInstance(&m_events);
-    InputState::Current() = {};
 }
 
 Engine::~Engine() {
@@ -34,7 +41,6 @@ Engine::~Engine() {
     m_scene.FreeDestroyed();
     if (g_engine == this) g_engine = nullptr;
     g_reportedMissing = false;
-    EventSystem::SetInstance(nullptr);
 }
 
 Engine* Engine::Current() { return g_engine; }
@@ -84,7 +90,7 @@ void Engine::Frame(double seconds) {
         m_clock.AdvanceFixed();
     else
         m_clock.Advance(seconds);
-    m_events.UpdateInputState(InputState::Current());
+    m_events.UpdateInputState();
     for (auto& weak : m_scene.ActiveComponents()) {
         auto c = weak.lock();
         if (!c || !c->Alive()) continue;
@@ -113,6 +119,17 @@ void Engine::Draw(Renderer& renderer) {
 double AppTime() {
     Engine* engine = Running("AppTime");
     return engine ? engine->GetClock().Now() : 0;
+}
+
+const InputState& AppInput() {
+    static const InputState kNone;
+    Engine* engine = Running("AppInput");
+    return engine ? engine->Input() : kNone;
+}
+
+const PointerEventData* CurrentPointerEvent() {
+    Engine* engine = Running("CurrentPointerEvent");
+    return engine ? engine->Events().CurrentEvent() : nullptr;
 }
 
 void StartSequence(Component& host, Task task) {

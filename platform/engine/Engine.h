@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/input/EventSystem.h"
-#include "platform/input/InputState.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
@@ -35,7 +34,7 @@ public:
     Scheduler& GetScheduler() { return m_scheduler; }
     TweenRunner& Tweens() { return m_tweens; }
     EventSystem& Events() { return m_events; }
-    InputState& Input() { return InputState::Current(); }
+    InputState& Input() { return m_events.Input(); }
 
     // Starts a timed sequence hosted by `host`: it runs at once up to its first wait and ends with its host.
     void StartSequence(Component& host, Task task);
@@ -68,6 +67,10 @@ private:
 // The running engine as app code reaches it. Without one, a call logs once and does nothing, or answers
 // a neutral value.
 double AppTime();
+// This frame's pointing devices (no touches, nothing pressed without an engine).
+const InputState& AppInput();
+// The pointer event being delivered, or nullptr outside dispatch.
+const PointerEventData* CurrentPointerEvent();
 void StartSequence(Component& host, Task task);
 void SetSequenceHost(Component* host);
 void RunSequence(Task task);

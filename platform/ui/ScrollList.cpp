@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/PointerEventData.h"
+#include "platform/scene/PointerEventData.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/FieldBinder.h"
 

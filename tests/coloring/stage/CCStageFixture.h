@@ -58,11 +58,6 @@ protected:
         CCStage::m_eToolType = CCStage::eToolType::Bucket;
         CCStage::pickpos = {0, 0};
         Brush::nDrawColorIdx = 0;
-        InputState::Current() = {};
-    }
-    void TearDown() override {
-        InputState::Current() = {};
-        AppFixture::TearDown();
     }
 
     // Enters picture `a` (resetting it when b = 1) and runs the screen change to its end.
