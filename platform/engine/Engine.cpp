@@ -163,21 +163,6 @@ void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::functio
         engine->Tweens().ColorValue(std::move(owner), from, to, seconds, std::move(onStep));
 }
 
-void PanelIn(Node& root, NodeRef form, float seconds) {
-    if (form) {
-        form->localScale = Vec3::Uniform(0.7f);
-        LocalScale(form, Vec3::One(), seconds);
-    }
-    OpacityGroup& group = OpacityOf(root);
-    group.alpha = 0;
-    Opacity(&group, 1, seconds);
-}
-
-void PanelOut(Node& root, NodeRef form, float seconds) {
-    LocalScale(form, Vec3::Uniform(0.7f), seconds);
-    Opacity(&OpacityOf(root), 0, seconds);
-}
-
 }  // namespace tween
 
 }  // namespace platform

@@ -81,10 +81,6 @@ void LocalPosition(NodeRef target, Vec3 to, float seconds);
 void Opacity(Ref<OpacityGroup> target, float to, float seconds);
 // Eases a colour from `from` to `to`, handing every step to `onStep`, while `owner` exists.
 void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::function<void(Color)> onStep);
-// A panel's entrance: its form grows from 0.7 to full size while the whole panel fades in from nothing.
-void PanelIn(Node& root, NodeRef form, float seconds = 0.25f);
-// Its exit: the form shrinks back to 0.7 while the panel fades out.
-void PanelOut(Node& root, NodeRef form, float seconds = 0.25f);
 }  // namespace tween
 
 }  // namespace platform
