@@ -8,7 +8,6 @@
 #include "coloring/lobby/Information.h"
 #include "common/MsgBox.h"
 #include "platform/engine/Engine.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "sound/Option.h"
 #include "sound/Sound.h"

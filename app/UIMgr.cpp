@@ -7,7 +7,6 @@
 #include "common/AdMob.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/Url.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layers.h"
