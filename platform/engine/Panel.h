@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// A panel opens on the top-most UI layer: its form grows from 0.7 to full size while the whole panel fades in.
-// Closing plays that backwards and destroys the panel a little after the exit has ended.
+// A panel opens on the top-most UI layer: its form grows from 0.7 to full size while the whole panel fades
+// in. Closing plays that backwards and destroys the panel a little after the exit has ended.
 inline constexpr float kPanelTweenSeconds = 0.25f;
 inline constexpr double kPanelCloseSeconds = 0.4;
 

@@ -152,7 +152,8 @@ void EventSystem::OnUp(Node& root, const PointerInput& in) {
 
 void EventSystem::OnWheel(Node& root, const PointerInput& in) {
     PointerEventData data = MakeData(in, in.screen);
-    Raise(FindHandler(Hit(root, data.worldPosition), PointerEventType::Scroll), PointerEventType::Scroll, data);
+    Raise(FindHandler(Hit(root, data.worldPosition), PointerEventType::Scroll), PointerEventType::Scroll,
+          data);
 }
 
 }  // namespace platform

@@ -19,7 +19,9 @@ void Collect(Node& node, std::vector<std::weak_ptr<Component>>& out) {
 
 }  // namespace
 
-Scene::Scene(const Clock& clock) : m_clock(clock), m_root(Node::Create("Scene")) { m_root->m_scene = this; }
+Scene::Scene(const Clock& clock) : m_clock(clock), m_root(Node::Create("Scene")) {
+    m_root->m_scene = this;
+}
 
 Scene::~Scene() {
     FreeDestroyed();
@@ -48,7 +50,9 @@ void Scene::UpdateComponents() {
     }
 }
 
-void Scene::QueueFree(std::shared_ptr<Node> node) { m_destroyed.push_back(std::move(node)); }
+void Scene::QueueFree(std::shared_ptr<Node> node) {
+    m_destroyed.push_back(std::move(node));
+}
 
 void Scene::FreeDestroyed() {
     // OnDestroy may destroy more nodes; keep going until the queue stays empty.

@@ -9,7 +9,8 @@
 namespace platform {
 
 // A scene: a root node whose children are drawn in order (the UI layers among them), the clock its
-// components read the frame time from, and the nodes destroyed in it, which are freed at the end of the frame.
+// components read the frame time from, and the nodes destroyed in it, which are freed at the end of the
+// frame.
 class Scene {
 public:
     explicit Scene(const Clock& clock);

@@ -40,7 +40,9 @@ Scheduler::~Scheduler() {
     for (auto& o : m_owned) o.handle.destroy();
 }
 
-double Scheduler::Now() const { return m_clock->Now(); }
+double Scheduler::Now() const {
+    return m_clock->Now();
+}
 
 void Scheduler::Adopt(Task task, std::weak_ptr<void> host, std::function<bool()> hostAlive) {
     auto h = task.Release();

@@ -103,8 +103,8 @@ TEST_F(PanelTest, OpensNothingWithoutItsLayerItsTemplateOrItsComponent) {
     Layers::Set(Layer::TopMost, topMost);
     EXPECT_FALSE(OpenPanel(std::shared_ptr<Template>{}, &Card::form));
 
-    auto bare = Template::FromJson(nlohmann::json::parse(R"({"name": "Bare", "children": [{"name": "Form"}]})"),
-                                   "pf_Bare");
+    auto bare = Template::FromJson(
+        nlohmann::json::parse(R"({"name": "Bare", "children": [{"name": "Form"}]})"), "pf_Bare");
     ScopedLogCapture capture;
     EXPECT_FALSE(OpenPanel(bare, &Card::form));
     EXPECT_TRUE(capture.Contains("pf_Bare: the panel's root has no component to run it"));

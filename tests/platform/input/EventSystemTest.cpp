@@ -63,13 +63,13 @@ Node* HitTarget(Node& node, Vec2 world) {
 }
 
 // A screen point is its design point offset by (360, 640), as on a 720 x 1280 screen.
-Vec2 ScreenToWorld(Vec2 screen) { return screen - Vec2{360, 640}; }
+Vec2 ScreenToWorld(Vec2 screen) {
+    return screen - Vec2{360, 640};
+}
 
 class EventSystemTest : public testing::Test {
 protected:
-    void SetUp() override {
-        bot = &Add(scene.Root(), "Bot");
-    }
+    void SetUp() override { bot = &Add(scene.Root(), "Bot"); }
 
     Node& Add(Node& parent, const std::string& name) {
         auto node = Node::Create(name);

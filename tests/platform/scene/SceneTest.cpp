@@ -155,7 +155,8 @@ TEST_F(SceneTest, EachSceneFreesOnlyTheNodesDestroyedInIt) {
     EXPECT_EQ(Count("here.OnDestroy"), 0);
     scene.FreeDestroyed();
     EXPECT_TRUE(hereFreed);
-    EXPECT_EQ(journal, (std::vector<std::string>{"here.Awake", "there.Awake", "there.OnDestroy", "here.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"here.Awake", "there.Awake", "there.OnDestroy", "here.OnDestroy"}));
 }
 
 // Outside any scene there is no end of frame to wait for: the components hear of it at once, once, and the
