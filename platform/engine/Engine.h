@@ -26,7 +26,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The running engine (the one made last that still exists), or nullptr.
+    // The running engine (the one made last, while it exists), or nullptr.
     static Engine* Current();
 
     Scene& GetScene() { return m_scene; }
