@@ -1,6 +1,6 @@
 #include "common/CpDelete.h"
 
-#include "platform/time/Clock.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/FieldBinder.h"
 
 using namespace platform;

@@ -2,11 +2,10 @@
 
 #include "common/AdMob.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Panel.h"
 #include "platform/resources/Resources.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Layers.h"
 #include "platform/ui/Template.h"
 
 using namespace platform;
@@ -15,12 +14,6 @@ eMsgBox MsgBox::m_eType = eMsgBox::CNT;
 int MsgBox::m_nVal_0 = -1;
 Ref<MsgBox> MsgBox::m_This;
 void (*MsgBox::ShowPicture)(Node* tile, int nPictureIdx) = nullptr;
-
-namespace {
-constexpr float kTweenSeconds = 0.25f;
-constexpr double kCloseSeconds = 0.4;
-
-}  // namespace
 
 void MsgBox::ResetClassState() {
     m_eType = eMsgBox::CNT;
@@ -50,25 +43,11 @@ void MsgBox::Show(bool bShow) {
 }
 
 void MsgBox::Create() {
-    Node* layer = Layers::Get(Layer::TopMost);
-    auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_MsgBox");
-    if (!layer || !tpl) return;
-    Node* root = tpl->Instantiate(*layer);
-    if (!root) return;
-    m_This = root->GetComponent<MsgBox>();
-    if (!m_This) return;
-    tween::PanelIn(*root, m_This->goUIForm, kTweenSeconds);
+    m_This = OpenPanel(Resources::Load<Template>("00_Prefab/UI/pf_MsgBox"), &MsgBox::goUIForm);
 }
 
 Task MsgBox::CoClose() {
-    if (Ref<MsgBox> box = m_This) {
-        tween::PanelOut(box->GetNode(), box->goUIForm, kTweenSeconds);
-    }
-    co_await Wait(kCloseSeconds);
-    if (m_This) {
-        m_This->GetNode().Destroy();
-        m_This.Reset();
-    }
+    return ClosePanel(m_This, &MsgBox::goUIForm);
 }
 
 void MsgBox::UpdateUI() {

@@ -1,11 +1,10 @@
 #include "sound/Option.h"
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Panel.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PrefStore.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
-#include "platform/ui/Layers.h"
 #include "platform/ui/Template.h"
 #include "sound/Sound.h"
 
@@ -67,30 +66,15 @@ void Option::Show(bool bShow) {
         return;
     }
     if (!m_This) {
-        Node* layer = Layers::Get(Layer::TopMost);
-        auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_Option");
-        if (!layer || !tpl) return;
-        Node* root = tpl->Instantiate(*layer);
-        if (!root) return;
-        m_This = root->GetComponent<Option>();
+        m_This = OpenPanel(Resources::Load<Template>("00_Prefab/UI/pf_Option"), &Option::goUIForm);
         if (!m_This) return;
-        tween::PanelIn(*root, m_This->goUIForm);
     }
     m_This->UpdateUI();
 }
 
 Task Option::CoClose() {
-    Ref<Option> panel = m_This;
-    if (panel) {
-        Save();
-        tween::PanelOut(panel->GetNode(), panel->goUIForm);
-    }
-    co_await Wait(0.4);
-    // Only the panel this close began with: a panel opened since then stays.
-    if (panel) {
-        if (m_This == panel) m_This.Reset();
-        panel->GetNode().Destroy();
-    }
+    if (m_This) Save();
+    return ClosePanel(m_This, &Option::goUIForm);
 }
 
 void Option::UpdateUI() {

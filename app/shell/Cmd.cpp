@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
-#include "platform/time/Clock.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "sound/Sound.h"
 

@@ -3,7 +3,6 @@
 #include "app/shell/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/Url.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layers.h"

@@ -3,22 +3,15 @@
 #include "coloring/drawings/CrayonColoringTbl.h"
 #include "coloring/drawings/Drawings.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Panel.h"
 #include "platform/resources/Resources.h"
-#include "platform/tween/Tween.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/Layers.h"
 #include "platform/ui/Template.h"
 
 using namespace platform;
 
 Ref<Information> Information::m_This;
-
-namespace {
-constexpr float kTweenSeconds = 0.25f;
-constexpr double kCloseSeconds = 0.4;
-
-}  // namespace
 
 void Information::Fields(FieldBinder& f) {
     f.Node("goUIForm", goUIForm);
@@ -37,25 +30,11 @@ void Information::Show(bool bShow) {
 }
 
 void Information::Create() {
-    Node* layer = Layers::Get(Layer::TopMost);
-    auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_Information");
-    if (!layer || !tpl) return;
-    Node* root = tpl->Instantiate(*layer);
-    if (!root) return;
-    m_This = root->GetComponent<Information>();
-    if (!m_This) return;
-    tween::PanelIn(*root, m_This->goUIForm, kTweenSeconds);
+    m_This = OpenPanel(Resources::Load<Template>("00_Prefab/UI/pf_Information"), &Information::goUIForm);
 }
 
 Task Information::CoClose() {
-    if (Ref<Information> panel = m_This) {
-        tween::PanelOut(panel->GetNode(), panel->goUIForm, kTweenSeconds);
-    }
-    co_await Wait(kCloseSeconds);
-    if (m_This) {
-        m_This->GetNode().Destroy();
-        m_This.Reset();
-    }
+    return ClosePanel(m_This, &Information::goUIForm);
 }
 
 void Information::UpdateUI() {

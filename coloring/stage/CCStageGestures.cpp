@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "coloring/stage/CCStage.h"
-#include "platform/input/InputState.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Camera.h"
 
 using namespace platform;
@@ -13,7 +13,7 @@ constexpr float kPinchFactor = 0.005f, kWheelFactor = 0.2f;
 
 // Touch 0 while a finger is down, else the mouse while its button is held.
 std::optional<Vec2> DragPointer() {
-    const InputState& in = InputState::Current();
+    const InputState& in = AppInput();
     if (in.TouchCount() > 0) return in.touches[0].position;
     if (in.mouseButton) return in.mousePosition;
     return std::nullopt;
@@ -29,7 +29,7 @@ void CCStage::etBeginDrag() {
 void CCStage::etDrag() {
     auto p = DragPointer();
     if (!p || !m_goCanvas || !m_goCanvasRoot) return;
-    const InputState& in = InputState::Current();
+    const InputState& in = AppInput();
     if (in.TouchCount() == 2) {
         const Touch& t0 = in.touches[0];
         const Touch& t1 = in.touches[1];
@@ -52,7 +52,7 @@ void CCStage::etEndDrag() {
 
 void CCStage::etScroll() {
     if (!m_goCanvas) return;
-    float w = InputState::Current().wheel;
+    float w = AppInput().wheel;
     float s = std::clamp(m_goCanvas->localScale.x + w * kWheelFactor, kMinScale, kMaxScale);
     m_goCanvas->localScale = Vec3::Uniform(s);
 }

@@ -1,7 +1,6 @@
 #include "app/shell/UIMgr.h"
 #include "coloring/stage/CCStage.h"
-#include "platform/input/EventSystem.h"
-#include "platform/input/InputState.h"
+#include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/Template.h"
@@ -15,8 +14,8 @@ constexpr float kNoTap = 9.9999994e-11f;
 
 // The primary pointer's screen position: the event being delivered, else the mouse.
 Vec2 PointerScreen() {
-    if (const PointerEventData* e = EventSystem::Current()) return e->screenPosition;
-    return InputState::Current().mousePosition;
+    if (const PointerEventData* e = CurrentPointerEvent()) return e->screenPosition;
+    return AppInput().mousePosition;
 }
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Engine.h"
 #include "platform/os/NumberText.h"
-#include "platform/time/Clock.h"
 
 namespace platform::ads {
 

@@ -1,7 +1,6 @@
 #include "platform/ads/SimulatedBannerView.h"
 
 #include "platform/engine/Engine.h"
-#include "platform/time/Clock.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextLabel.h"
 

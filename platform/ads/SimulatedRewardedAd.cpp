@@ -2,7 +2,6 @@
 
 #include "platform/ads/RewardedOverlay.h"
 #include "platform/engine/Engine.h"
-#include "platform/time/Clock.h"
 
 namespace platform::ads {
 

@@ -3,7 +3,6 @@
 #include <random>
 
 #include "platform/engine/Engine.h"
-#include "platform/time/Clock.h"
 
 namespace platform::ads {
 

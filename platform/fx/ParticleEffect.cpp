@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/time/Clock.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/FieldBinder.h"
 
 namespace platform {
@@ -49,7 +49,8 @@ void ParticleEffect::Simulate(float seconds) {
 }
 
 void ParticleEffect::Update() {
-    if (m_playing || !m_particles.empty()) Step(static_cast<float>(Clock::Current().Delta()));
+    const Scene* scene = GetNode().GetScene();
+    if (scene && (m_playing || !m_particles.empty())) Step(static_cast<float>(scene->GetClock().Delta()));
 }
 
 void ParticleEffect::Emit() {

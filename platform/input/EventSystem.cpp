@@ -5,39 +5,22 @@
 #include <string>
 
 #include "platform/os/Log.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Graphic.h"
 
 namespace platform {
 
-namespace {
-const PointerEventData* g_current = nullptr;
-EventSystem* g_instance = nullptr;
-
-Vec2 ToWorld(Vec2 screen) {
-    Camera* cam = Camera::Main();
-    return cam ? cam->ScreenToWorld(screen) : screen;
-}
-
-PointerEventData MakeData(const PointerInput& in, Vec2 pressScreen) {
+PointerEventData EventSystem::MakeData(const PointerInput& in, Vec2 pressScreen) const {
     PointerEventData d;
     d.pointerId = in.pointerId;
     d.screenPosition = in.screen;
-    d.worldPosition = ToWorld(in.screen);
+    d.worldPosition = m_hitTest.screenToWorld ? m_hitTest.screenToWorld(in.screen) : in.screen;
     d.pressScreenPosition = pressScreen;
     d.wheel = in.wheel;
     return d;
 }
-}  // namespace
 
-InputState& InputState::Current() {
-    static InputState state;
-    return state;
+Node* EventSystem::Hit(Node& root, Vec2 world) const {
+    return m_hitTest.raycast ? m_hitTest.raycast(root, world) : nullptr;
 }
-
-const PointerEventData* EventSystem::Current() { return g_current; }
-EventSystem* EventSystem::Instance() { return g_instance; }
-void EventSystem::SetInstance(EventSystem* events) { g_instance = events; }
 
 bool EventSystem::IsPointerDown(int pointerId) const {
     auto it = m_pointers.find(pointerId);
@@ -50,11 +33,11 @@ Node* FindHandler(Node* from, PointerEventType type) {
     return nullptr;
 }
 
-void Raise(Node* target, PointerEventType type, const PointerEventData& data) {
+void EventSystem::Raise(Node* target, PointerEventType type, const PointerEventData& data) {
     if (!target || target->Destroyed()) return;
     NodeRef keep(target);
-    const PointerEventData* outer = g_current;
-    g_current = &data;
+    const PointerEventData* outer = m_current;
+    m_current = &data;
     auto binding = target->bindings[static_cast<size_t>(type)];
     auto components = target->Components();
     try {
@@ -71,10 +54,11 @@ void Raise(Node* target, PointerEventType type, const PointerEventData& data) {
             LogError(std::string("event handler: ") + e.what());
         }
     }
-    g_current = outer;
+    m_current = outer;
 }
 
-void EventSystem::UpdateInputState(InputState& state) {
+void EventSystem::UpdateInputState() {
+    InputState& state = m_input;
     m_frame = std::move(m_queue);
     m_queue.clear();
     state.wheel = 0;
@@ -125,7 +109,7 @@ void EventSystem::OnDown(Node& root, const PointerInput& in) {
     p.down = true;
     p.pressScreen = in.screen;
     PointerEventData data = MakeData(in, in.screen);
-    Node* hit = Raycast(root, data.worldPosition);
+    Node* hit = Hit(root, data.worldPosition);
     Node* downTarget = FindHandler(hit, PointerEventType::Down);
     p.upTarget = FindHandler(hit, PointerEventType::Up);
     p.clickTarget = FindHandler(hit, PointerEventType::Click);
@@ -158,7 +142,7 @@ void EventSystem::OnUp(Node& root, const PointerInput& in) {
     PointerEventData data = MakeData(in, p.pressScreen);
     Raise(p.upTarget.Get(), PointerEventType::Up, data);
     if (!p.dragging) {
-        Node* hit = Raycast(root, data.worldPosition);
+        Node* hit = Hit(root, data.worldPosition);
         Node* click = FindHandler(hit, PointerEventType::Click);
         if (click && click == p.clickTarget.Get()) Raise(click, PointerEventType::Click, data);
     } else {
@@ -168,7 +152,8 @@ void EventSystem::OnUp(Node& root, const PointerInput& in) {
 
 void EventSystem::OnWheel(Node& root, const PointerInput& in) {
     PointerEventData data = MakeData(in, in.screen);
-    Raise(FindHandler(Raycast(root, data.worldPosition), PointerEventType::Scroll), PointerEventType::Scroll, data);
+    Raise(FindHandler(Hit(root, data.worldPosition), PointerEventType::Scroll), PointerEventType::Scroll,
+          data);
 }
 
 }  // namespace platform

@@ -20,8 +20,6 @@ struct InputState {
     float wheel = 0;             // vertical wheel amount of this frame, positive scrolling up
 
     int TouchCount() const { return static_cast<int>(touches.size()); }
-
-    static InputState& Current();
 };
 
 }  // namespace platform

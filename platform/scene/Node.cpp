@@ -1,7 +1,9 @@
 #include "platform/scene/Node.h"
 
 #include <algorithm>
+#include <exception>
 
+#include "platform/os/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -70,6 +72,12 @@ Node* Node::Root() {
     return n;
 }
 
+Scene* Node::GetScene() const {
+    const Node* n = this;
+    while (n->m_parent) n = n->m_parent;
+    return n->m_scene;
+}
+
 Affine2 Node::WorldTransform() const {
     Affine2 local{{localScale.x, localScale.y}, {localPosition.x, localPosition.y}};
     return m_parent ? m_parent->WorldTransform().Then(local) : local;
@@ -91,10 +99,28 @@ bool Node::Binds(PointerEventType type) const {
 
 void Node::Destroy() {
     if (m_destroyed) return;
+    Scene* scene = GetScene();
     MarkDestroyed();
     auto self = shared_from_this();
     Detach();
-    Scene::QueueFree(std::move(self));
+    if (scene)
+        scene->QueueFree(std::move(self));
+    else
+        NotifyDestroyed();
+}
+
+void Node::NotifyDestroyed() {
+    // OnDestroy may add components or children; walk copies.
+    auto components = m_components;
+    for (auto& c : components) {
+        try {
+            c->OnDestroy();
+        } catch (const std::exception& e) {
+            LogError(std::string("OnDestroy: ") + e.what());
+        }
+    }
+    auto children = m_children;
+    for (auto& child : children) child->NotifyDestroyed();
 }
 
 void Node::MarkDestroyed() {

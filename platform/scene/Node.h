@@ -45,6 +45,8 @@ public:
     Node* Find(std::string_view path);
     int SiblingIndex() const;
     Node* Root();
+    // The scene this node is in (through its root), or nullptr when it is in none.
+    Scene* GetScene() const;
 
     // Transform.
     Vec3 localPosition{0, 0, 0};
@@ -93,14 +95,19 @@ public:
     std::array<std::function<void()>, static_cast<size_t>(PointerEventType::Count)> bindings;
     bool Binds(PointerEventType type) const;
 
-    // Detaches the node at once (it is no longer found, drawn or hit); it is freed at the end of the frame.
+    // Detaches the node at once (it is no longer found, drawn or hit); its scene frees it at the end of the
+    // frame. Outside any scene, OnDestroy runs at once and the node is freed with its last owner.
     void Destroy();
     bool Destroyed() const { return m_destroyed; }
 
 private:
+    friend class Scene;
     void Detach();
     void MarkDestroyed();
+    // Runs OnDestroy on the components of this subtree; an exception is logged and the rest still run.
+    void NotifyDestroyed();
 
+    Scene* m_scene = nullptr;  // set on the root of a scene only
     std::string m_name;
     bool m_active = true;
     bool m_destroyed = false;

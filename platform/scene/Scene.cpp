@@ -9,11 +9,6 @@ namespace platform {
 
 namespace {
 
-std::vector<std::shared_ptr<Node>>& Graveyard() {
-    static std::vector<std::shared_ptr<Node>> nodes;
-    return nodes;
-}
-
 void Collect(Node& node, std::vector<std::weak_ptr<Component>>& out) {
     if (!node.ActiveSelf() || node.Destroyed()) return;
     for (auto& c : node.Components()) out.push_back(c);
@@ -22,25 +17,17 @@ void Collect(Node& node, std::vector<std::weak_ptr<Component>>& out) {
     for (auto& child : children) Collect(*child, out);
 }
 
-void CallDestroy(Node& node) {
-    for (auto& c : node.Components()) {
-        try {
-            c->OnDestroy();
-        } catch (const std::exception& e) {
-            LogError(std::string("OnDestroy: ") + e.what());
-        }
-    }
-    for (auto& child : node.Children()) CallDestroy(*child);
-}
-
 }  // namespace
 
-Scene::Scene() : m_root(Node::Create("Scene")) {}
+Scene::Scene(const Clock& clock) : m_clock(clock), m_root(Node::Create("Scene")) {
+    m_root->m_scene = this;
+}
 
 Scene::~Scene() {
     FreeDestroyed();
     m_root->Destroy();
     FreeDestroyed();
+    m_root->m_scene = nullptr;
 }
 
 std::vector<std::weak_ptr<Component>> Scene::ActiveComponents() {
@@ -63,14 +50,16 @@ void Scene::UpdateComponents() {
     }
 }
 
-void Scene::QueueFree(std::shared_ptr<Node> node) { Graveyard().push_back(std::move(node)); }
+void Scene::QueueFree(std::shared_ptr<Node> node) {
+    m_destroyed.push_back(std::move(node));
+}
 
 void Scene::FreeDestroyed() {
     // OnDestroy may destroy more nodes; keep going until the queue stays empty.
-    while (!Graveyard().empty()) {
-        auto nodes = std::move(Graveyard());
-        Graveyard().clear();
-        for (auto& n : nodes) CallDestroy(*n);
+    while (!m_destroyed.empty()) {
+        auto nodes = std::move(m_destroyed);
+        m_destroyed.clear();
+        for (auto& n : nodes) n->NotifyDestroyed();
     }
 }
 

@@ -2,11 +2,6 @@
 
 namespace platform {
 
-namespace {
-Clock g_defaultClock;
-Clock* g_current = &g_defaultClock;
-}  // namespace
-
 void Clock::Advance(double seconds) {
     if (seconds < 0) seconds = 0;
     m_base = m_now + seconds;
@@ -23,9 +18,5 @@ void Clock::AdvanceFixed(int stepsPerSecond) {
     m_delta = m_now - before;
     ++m_frame;
 }
-
-Clock& Clock::Current() { return *g_current; }
-
-void Clock::SetCurrent(Clock* clock) { g_current = clock ? clock : &g_defaultClock; }
 
 }  // namespace platform

@@ -16,10 +16,6 @@ public:
     void AdvanceFixed(int stepsPerSecond = 60);
     uint64_t Frame() const { return m_frame; }
 
-    // The clock of the running engine (or of a test); set by whoever owns it.
-    static Clock& Current();
-    static void SetCurrent(Clock* clock);
-
 private:
     double m_now = 0;
     double m_delta = 0;
@@ -27,8 +23,5 @@ private:
     uint64_t m_fixedSteps = 0;
     uint64_t m_frame = 0;
 };
-
-// The app clock as the app's code reads it.
-inline double AppTime() { return Clock::Current().Now(); }
 
 }  // namespace platform

@@ -9,8 +9,6 @@
 namespace platform {
 
 namespace {
-Scheduler g_defaultScheduler;
-Scheduler* g_current = &g_defaultScheduler;
 // Wake times are sums of doubles; forgive the last bits so a wait of 0.4 s wakes on frame 24 of 60 Hz.
 constexpr double kWakeSlack = 1e-9;
 }  // namespace
@@ -27,10 +25,7 @@ void Task::promise_type::unhandled_exception() {
 
 Task& Task::operator=(Task&& o) noexcept {
     if (this != &o) {
-        if (m_handle) {
-            Scheduler::Current().Forget(m_handle);
-            m_handle.destroy();
-        }
+        if (m_handle) m_handle.destroy();
         m_handle = o.m_handle;
         o.m_handle = {};
     }
@@ -38,24 +33,25 @@ Task& Task::operator=(Task&& o) noexcept {
 }
 
 Task::~Task() {
-    if (!m_handle) return;
-    Scheduler::Current().Forget(m_handle);
-    m_handle.destroy();
+    if (m_handle) m_handle.destroy();
 }
 
 Scheduler::~Scheduler() {
     for (auto& o : m_owned) o.handle.destroy();
 }
 
+double Scheduler::Now() const {
+    return m_clock->Now();
+}
+
 void Scheduler::Adopt(Task task, std::weak_ptr<void> host, std::function<bool()> hostAlive) {
     auto h = task.Release();
     if (!h) return;
-    if (h.done()) {
-        h.destroy();
-        return;
-    }
+    h.promise().scheduler = this;
     bool hasHost = host.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(host);
     m_owned.push_back({h, std::move(host), hasHost, std::move(hostAlive)});
+    h.resume();
+    if (h.done()) Finish(h);
 }
 
 void Scheduler::Sleep(std::coroutine_handle<> h, double wakeTime) {
@@ -74,7 +70,8 @@ void Scheduler::Finish(std::coroutine_handle<> h) {
     h.destroy();
 }
 
-void Scheduler::ResumeDue(double now) {
+void Scheduler::ResumeDue() {
+    const double now = m_clock->Now();
     std::vector<Sleeper> due;
     for (auto it = m_sleeping.begin(); it != m_sleeping.end();) {
         if (it->wake <= now + kWakeSlack) {
@@ -94,24 +91,13 @@ void Scheduler::ResumeDue(double now) {
             continue;
         }
         s.handle.resume();
-        if (s.handle.done() && FindOwned(s.handle)) Finish(s.handle);
+        if (s.handle.done()) Finish(s.handle);
     }
 }
 
-void Scheduler::Forget(std::coroutine_handle<> h) {
-    std::erase_if(m_sleeping, [h](const Sleeper& s) { return s.handle == h; });
-}
-
-Scheduler& Scheduler::Current() {
-    return *g_current;
-}
-
-void Scheduler::SetCurrent(Scheduler* scheduler) {
-    g_current = scheduler ? scheduler : &g_defaultScheduler;
-}
-
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
-    Scheduler::Current().Sleep(h, Clock::Current().Now() + seconds);
+void WaitAwaiter::await_suspend(std::coroutine_handle<Task::promise_type> h) {
+    Scheduler& scheduler = *h.promise().scheduler;
+    scheduler.Sleep(h, scheduler.Now() + seconds);
 }
 
 }  // namespace platform

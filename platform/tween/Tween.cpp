@@ -8,15 +8,8 @@
 namespace platform {
 
 namespace {
-TweenRunner g_defaultRunner;
-TweenRunner* g_current = &g_defaultRunner;
-
 Color LerpColor(Color a, Color b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
-}
-
-void Start(std::function<bool()> alive, std::function<void(float)> apply, float seconds) {
-    TweenRunner::Current().Add({std::move(alive), std::move(apply), AppTime(), seconds});
 }
 }  // namespace
 
@@ -27,18 +20,16 @@ float EaseInOutQuad(float t) {
     return 1 - u * u / 2;
 }
 
-TweenRunner& TweenRunner::Current() {
-    return *g_current;
-}
-void TweenRunner::SetCurrent(TweenRunner* runner) {
-    g_current = runner ? runner : &g_defaultRunner;
-}
-
 void TweenRunner::Add(Tween tween) {
     m_tweens.push_back(std::move(tween));
 }
 
-void TweenRunner::Advance(double now) {
+void TweenRunner::Start(std::function<bool()> alive, std::function<void(float)> apply, float seconds) {
+    Add({std::move(alive), std::move(apply), m_clock->Now(), seconds});
+}
+
+void TweenRunner::Advance() {
+    const double now = m_clock->Now();
     // Tweens started by a step run from the next frame on.
     auto running = std::move(m_tweens);
     m_tweens.clear();
@@ -57,50 +48,32 @@ void TweenRunner::Advance(double now) {
     m_tweens = std::move(kept);
 }
 
-namespace tween {
-
-void LocalScale(NodeRef target, Vec3 to, float seconds) {
+void TweenRunner::LocalScale(NodeRef target, Vec3 to, float seconds) {
     if (!target) return;
     Vec3 from = target->localScale;
     Start([target] { return bool(target); },
           [target, from, to](float t) { target->localScale = Lerp(from, to, t); }, seconds);
 }
 
-void LocalPosition(NodeRef target, Vec3 to, float seconds) {
+void TweenRunner::LocalPosition(NodeRef target, Vec3 to, float seconds) {
     if (!target) return;
     Vec3 from = target->localPosition;
     Start([target] { return bool(target); },
           [target, from, to](float t) { target->localPosition = Lerp(from, to, t); }, seconds);
 }
 
-void Opacity(Ref<OpacityGroup> target, float to, float seconds) {
+void TweenRunner::Opacity(Ref<OpacityGroup> target, float to, float seconds) {
     if (!target) return;
     float from = target->alpha;
     Start([target] { return bool(target); },
           [target, from, to](float t) { target->alpha = Lerp(from, to, t); }, seconds);
 }
 
-void PanelIn(Node& root, NodeRef form, float seconds) {
-    if (form) {
-        form->localScale = Vec3::Uniform(0.7f);
-        LocalScale(form, Vec3::One(), seconds);
-    }
-    OpacityGroup& group = OpacityOf(root);
-    group.alpha = 0;
-    Opacity(&group, 1, seconds);
-}
-
-void PanelOut(Node& root, NodeRef form, float seconds) {
-    LocalScale(form, Vec3::Uniform(0.7f), seconds);
-    Opacity(&OpacityOf(root), 0, seconds);
-}
-
-void ColorValue(NodeRef owner, Color from, Color to, float seconds, std::function<void(Color)> onStep) {
+void TweenRunner::ColorValue(NodeRef owner, Color from, Color to, float seconds,
+                             std::function<void(Color)> onStep) {
     if (!owner || !onStep) return;
     Start([owner] { return bool(owner); },
           [from, to, onStep = std::move(onStep)](float t) { onStep(LerpColor(from, to, t)); }, seconds);
 }
-
-}  // namespace tween
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/input/PointerEventData.h"
-#include "platform/time/Clock.h"
+#include "platform/scene/PointerEventData.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/FieldBinder.h"
 
 namespace platform {
@@ -63,8 +63,9 @@ bool ScrollList::OnPotentialDrag(const PointerEventData&) {
 }
 
 void ScrollList::OnPointer(PointerEventType type, const PointerEventData& data) {
-    if (!content) return;
-    double now = AppTime();
+    const Scene* scene = GetNode().GetScene();
+    if (!content || !scene) return;
+    double now = scene->GetClock().Now();
     switch (type) {
         case PointerEventType::BeginDrag:
             m_dragging = true;
@@ -102,8 +103,9 @@ void ScrollList::OnPointer(PointerEventType type, const PointerEventData& data) 
 }
 
 void ScrollList::Update() {
-    if (m_dragging || m_velocity == 0 || !content) return;
-    float dt = static_cast<float>(Clock::Current().Delta());
+    const Scene* scene = GetNode().GetScene();
+    if (m_dragging || m_velocity == 0 || !content || !scene) return;
+    float dt = static_cast<float>(scene->GetClock().Delta());
     if (dt <= 0) return;
     m_velocity *= std::pow(decelerationRate, dt);
     if (std::fabs(m_velocity) < 1) m_velocity = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input/PointerEventData.h"
+#include "platform/scene/PointerEventData.h"
 #include "platform/ui/FieldBinder.h"
 
 namespace platform {

@@ -55,11 +55,6 @@ protected:
         Drawings::ResetClassState();
         CCStage::ResetClassState();
         Brush::ResetClassState();
-        InputState::Current() = {};
-    }
-    void TearDown() override {
-        InputState::Current() = {};
-        AppFixture::TearDown();
     }
 
     // Enters picture `a` (resetting it when b = 1) and runs the screen change to its end.

@@ -18,7 +18,7 @@ protected:
     void SetScale(float s) { Movable().localScale = Vec3::Uniform(s); }
     // Touches at screen positions with their movement of this frame.
     void Touches(std::vector<std::pair<Vec2, Vec2>> touches) {
-        InputState& in = InputState::Current();
+        InputState& in = m_app->GetEngine().Input();
         in.touches.clear();
         int id = 1;
         for (auto [position, delta] : touches) in.touches.push_back({id++, position, delta});
@@ -71,8 +71,8 @@ TEST_F(GestureTest, PanFiguresAtScaleTwo) {
     for (auto [grab, x] : {std::pair{Vec2{50, 0}, 200.0f}, {Vec2{0, 0}, 300.0f}}) {
         SetScale(2);
         Stage().offset = grab;
-        InputState::Current().mouseButton = true;
-        InputState::Current().mousePosition = at;
+        m_app->GetEngine().Input().mouseButton = true;
+        m_app->GetEngine().Input().mousePosition = at;
         Stage().etDrag();
         EXPECT_NEAR(Movable().localPosition.x, x, 1e-3);
         EXPECT_NEAR(Movable().localPosition.y, 0, 1e-3);
@@ -91,14 +91,14 @@ TEST_F(GestureTest, PinchMovesThroughThePanStepWhileTheWheelZoomsAboutThePivot) 
     EXPECT_FLOAT_EQ(Movable().localPosition.y, l.y - 1.5f * 5);
 
     Vec3 before = Movable().localPosition;
-    InputState::Current().touches.clear();
+    m_app->GetEngine().Input().touches.clear();
     for (auto [from, wheel, to] : {std::tuple{1.0f, 1.0f, 1.2f},
                                    {2.0f, -1.0f, 1.8f},
                                    {14.9f, 1.0f, 15.0f},
                                    {1.1f, -1.0f, 1.0f},
                                    {5.0f, 3.0f, 5.6f}}) {
         SetScale(from);
-        InputState::Current().wheel = wheel;
+        m_app->GetEngine().Input().wheel = wheel;
         Stage().etScroll();
         EXPECT_FLOAT_EQ(Scale(), to) << from << " wheel " << wheel;
         EXPECT_EQ(Movable().localPosition, before);
@@ -109,7 +109,7 @@ TEST_F(GestureTest, WithoutATouchOrTheMouseButtonNothingChanges) {
     Stage().offset = {7, 8};
     SetScale(2);
     Movable().localPosition = {1, 2, 0};
-    InputState::Current().mousePosition = {100, 100};
+    m_app->GetEngine().Input().mousePosition = {100, 100};
     Stage().etBeginDrag();
     Stage().etDrag();
     EXPECT_EQ(Stage().offset, (Vec2{7, 8}));
@@ -135,7 +135,7 @@ TEST_F(GestureTest, RealTwoFingerSpreadZoomsOncePerFingersDragEvent) {
     Queue(PointerInput::Kind::Up, a - Vec2{30, 0}, 1);
     Queue(PointerInput::Kind::Up, b + Vec2{30, 0}, 2);
     m_app->Step();
-    EXPECT_TRUE(InputState::Current().touches.empty());
+    EXPECT_TRUE(m_app->GetEngine().Input().touches.empty());
 }
 
 TEST_F(GestureTest, RealWheelOverTheDrawingZooms) {

@@ -180,5 +180,68 @@ TEST_F(EngineTest, ASequenceDueOnTheFrameItsHostIsDestroyedDoesNotResume) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "resumed"), 0);
 }
 
+// The event system finds what is under the pointer as the UI draws it: through the camera's letterboxed
+// viewport, down to the images that catch the pointer.
+TEST_F(EngineTest, PointerEventsGoThroughTheUiCameraToTheImageUnderThem) {
+    Screen::SetSize(1440, 1280);  // twice as wide as the design: the picture is the middle half
+    Add("Camera").AddComponent<Camera>()->viewport = {0.25f, 0, 0.5f, 1};
+    Node& left = Add("Left");
+    left.localPosition = {-300, 0, 0};
+    left.size = {100, 100};
+    left.AddComponent<ImageView>();
+    Node& glass = Add("Glass");  // above it, but lets the pointer through
+    glass.size = {720, 1280};
+    glass.AddComponent<ImageView>()->raycastTarget = false;
+    std::vector<Vec2> worldAtDown;
+    left.bindings[static_cast<size_t>(PointerEventType::Down)] = [&worldAtDown] {
+        worldAtDown.push_back(CurrentPointerEvent()->worldPosition);
+    };
+
+    engine.Events().Queue({PointerInput::Kind::Down, 0, {420, 650}});  // 60 pixels into the picture
+    engine.Events().Queue({PointerInput::Kind::Down, 1, {200, 650}});  // on the black bar: nothing there
+    engine.Frame();
+    EXPECT_EQ(worldAtDown, std::vector<Vec2>{Vec2(-300, 10)});
+    EXPECT_EQ(CurrentPointerEvent(), nullptr);
+    EXPECT_EQ(engine.Input().TouchCount(), 1);
+    EXPECT_EQ(AppInput().mousePosition, Vec2(420, 650));
+}
+
+// The helpers app code calls reach the running engine; with none they do nothing and say so once, until an
+// engine comes or goes again.
+TEST(EngineHelpersTest, WithoutARunningEngineTheHelpersDoNothingAndLogOnce) {
+    ASSERT_EQ(Engine::Current(), nullptr);
+    int runs = 0;
+    auto sequence = [&]() -> Task {
+        ++runs;
+        co_return;
+    };
+    auto node = Node::Create("Loose");
+    ScopedLogCapture capture;
+    EXPECT_EQ(AppTime(), 0);
+    RunSequence(sequence());
+    SetSequenceHost(nullptr);
+    tween::LocalScale(node, Vec3::Uniform(2), 0.1f);
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(node->localScale, Vec3::One());
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_TRUE(capture.Contains("AppTime without a running engine"));
+
+    {
+        Engine engine;
+        EXPECT_EQ(Engine::Current(), &engine);
+        for (int i = 0; i < 6; ++i) engine.Frame();
+        EXPECT_EQ(AppTime(), engine.GetClock().Now());
+        EXPECT_GT(AppTime(), 0);
+        RunSequence(sequence());
+        EXPECT_EQ(runs, 1);
+    }
+    EXPECT_EQ(Engine::Current(), nullptr);
+    RunSequence(sequence());
+    tween::Opacity(nullptr, 0, 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(capture.Lines().size(), 2u);
+    EXPECT_TRUE(capture.Contains("RunSequence without a running engine"));
+}
+
 }  // namespace
 }  // namespace platform

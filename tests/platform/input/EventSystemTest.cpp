@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "platform/os/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/ImageView.h"
 
 namespace platform {
 namespace {
@@ -53,16 +50,26 @@ private:
     Type m_type;
 };
 
-// The screen is 720 x 1280 pixels, so a screen point is its design point offset by (360, 640).
+// Marks a node that catches the pointer on its rectangle.
+class Target : public Component {};
+
+// A hit test as the UI's: the top-most active target under the point, later siblings first.
+Node* HitTarget(Node& node, Vec2 world) {
+    if (!node.ActiveSelf() || node.Destroyed()) return nullptr;
+    const auto& children = node.Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (Node* hit = HitTarget(**it, world)) return hit;
+    return node.GetComponent<Target>() && node.WorldRect().Contains(world) ? &node : nullptr;
+}
+
+// A screen point is its design point offset by (360, 640), as on a 720 x 1280 screen.
+Vec2 ScreenToWorld(Vec2 screen) {
+    return screen - Vec2{360, 640};
+}
+
 class EventSystemTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Screen::SetSize(720, 1280);
-        camera = &Add(scene.Root(), "Camera");
-        camera->AddComponent<Camera>();
-        bot = &Add(scene.Root(), "Bot");
-        top = &Add(scene.Root(), "Top");
-    }
+    void SetUp() override { bot = &Add(scene.Root(), "Bot"); }
 
     Node& Add(Node& parent, const std::string& name) {
         auto node = Node::Create(name);
@@ -71,18 +78,18 @@ protected:
         return raw;
     }
     // A raycast target of `size` centred on design point (x, y).
-    Node& Image(Node& parent, const std::string& name, float x, float y, Vec2 size = {100, 100}) {
+    Node& AddTarget(Node& parent, const std::string& name, float x, float y, Vec2 size = {100, 100}) {
         Node& node = Add(parent, name);
         node.localPosition = {x, y, 0};
         node.size = size;
-        node.AddComponent<ImageView>();
+        node.AddComponent<Target>();
         return node;
     }
     void Bind(Node& node, std::initializer_list<Type> types) {
         for (Type type : types)
             node.bindings[static_cast<size_t>(type)] = [this, &node, type] {
                 journal.push_back(node.Name() + "." + Name(type));
-                if (const PointerEventData* data = EventSystem::Current()) lastData = *data;
+                if (const PointerEventData* data = events.CurrentEvent()) lastData = *data;
             };
     }
 
@@ -92,17 +99,16 @@ protected:
     void Move(float x, float y, int id = 0) { events.Queue({PointerInput::Kind::Move, id, Screen(x, y)}); }
     void Up(float x, float y, int id = 0) { events.Queue({PointerInput::Kind::Up, id, Screen(x, y)}); }
     void Frame() {
-        events.UpdateInputState(state);
+        events.UpdateInputState();
         events.Dispatch(scene.Root());
     }
     std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
 
-    Scene scene;
-    EventSystem events;
-    InputState state;
-    Node* camera = nullptr;
+    Clock clock;
+    Scene scene{clock};
+    EventSystem events{{ScreenToWorld, HitTarget}};
+    const InputState& state = events.Input();
     Node* bot = nullptr;
-    Node* top = nullptr;
     std::vector<std::string> journal;
     PointerEventData lastData;
 };
@@ -110,8 +116,8 @@ protected:
 using Journal = std::vector<std::string>;
 
 TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameNode) {
-    Node& a = Image(*bot, "A", 0, 0);
-    Node& b = Image(*bot, "B", 200, 0);
+    Node& a = AddTarget(*bot, "A", 0, 0);
+    Node& b = AddTarget(*bot, "B", 200, 0);
     Bind(a, {Type::Down, Type::Up, Type::Click});
     Bind(b, {Type::Down, Type::Up, Type::Click});
 
@@ -146,7 +152,7 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameNode) {
 }
 
 TEST_F(EventSystemTest, ANodeDestroyedBetweenPressAndReleaseGetsNothingMore) {
-    Node& a = Image(*bot, "A", 0, 0);
+    Node& a = AddTarget(*bot, "A", 0, 0);
     Bind(a, {Type::Down, Type::Up, Type::Click});
     Down(0, 0);
     Frame();
@@ -158,9 +164,9 @@ TEST_F(EventSystemTest, ANodeDestroyedBetweenPressAndReleaseGetsNothingMore) {
 
 TEST_F(EventSystemTest, MovingMoreThanTenPixelsStartsADragThatBubblesApartFromTheClick) {
     // A tile that clicks inside a list that drags.
-    Node& list = Image(*bot, "List", 0, 0, {400, 400});
+    Node& list = AddTarget(*bot, "List", 0, 0, {400, 400});
     Bind(list, {Type::BeginDrag, Type::Drag, Type::EndDrag});
-    Node& tile = Image(list, "Tile", 0, 0);
+    Node& tile = AddTarget(list, "Tile", 0, 0);
     Bind(tile, {Type::Click});
 
     // Exactly 10 pixels away (6, 8) is still a tap.
@@ -189,7 +195,7 @@ TEST_F(EventSystemTest, MovingMoreThanTenPixelsStartsADragThatBubblesApartFromTh
 }
 
 TEST_F(EventSystemTest, WithoutADragHandlerMovingDoesNotCancelTheClick) {
-    Node& a = Image(*bot, "A", 0, 0);
+    Node& a = AddTarget(*bot, "A", 0, 0);
     Bind(a, {Type::Click});
     Down(-40, 0);
     Move(40, 0);
@@ -198,48 +204,12 @@ TEST_F(EventSystemTest, WithoutADragHandlerMovingDoesNotCancelTheClick) {
     EXPECT_EQ(TakeJournal(), Journal{"A.Click"});
 }
 
-TEST_F(EventSystemTest, TheTopMostActiveRaycastTargetWins) {
-    Node& under = Image(*bot, "Under", 0, 0);
-    Node& over = Image(*bot, "Over", 0, 0);
-    Node& above = Image(*top, "Above", 0, 0);
-    Node& glass = Image(*top, "Glass", 0, 0);  // drawn last but lets the pointer through
-    glass.GetComponent<ImageView>()->raycastTarget = false;
-    for (Node* n : {&under, &over, &above, &glass}) Bind(*n, {Type::Click});
-
-    struct Case {
-        const char* name;
-        std::function<void()> change;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"higher layer", [] {}, "Above.Click"},
-        {"inactive node", [&] { above.SetActive(false); }, "Over.Click"},
-        {"inactive layer, later sibling", [&] { top->SetActive(false); }, "Over.Click"},
-        {"inactive sibling", [&] { over.SetActive(false); }, "Under.Click"},
-        {"destroyed node",
-         [&] {
-             top->SetActive(true);
-             above.SetActive(true);
-             above.Destroy();
-         },
-         "Under.Click"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.change();
-        Down(0, 0);
-        Up(0, 0);
-        Frame();
-        EXPECT_EQ(TakeJournal(), Journal{c.expected});
-    }
-}
-
 TEST_F(EventSystemTest, EventsBubbleToTheNearestAncestorThatBindsThem) {
     Node& panel = Add(*bot, "Panel");
     Bind(panel, {Type::Click, Type::Down});
     Node& card = Add(panel, "Card");
     Bind(card, {Type::Click});
-    Node& picture = Image(card, "Picture", 0, 0);  // binds nothing itself
+    Node& picture = AddTarget(card, "Picture", 0, 0);  // binds nothing itself
     (void)picture;
     Down(0, 0);
     Up(0, 0);
@@ -248,10 +218,10 @@ TEST_F(EventSystemTest, EventsBubbleToTheNearestAncestorThatBindsThem) {
 }
 
 TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndDispatchGoesOn) {
-    Node& a = Image(*bot, "A", 0, 0);
+    Node& a = AddTarget(*bot, "A", 0, 0);
     a.bindings[static_cast<size_t>(Type::Click)] = [] { throw std::runtime_error("tap handler broke"); };
     a.AddComponent<Handler>(&journal, Type::Click);
-    Node& b = Image(*bot, "B", 200, 0);
+    Node& b = AddTarget(*bot, "B", 200, 0);
     Bind(b, {Type::Click});
 
     ScopedLogCapture capture;
@@ -265,24 +235,8 @@ TEST_F(EventSystemTest, AHandlerThatThrowsIsLoggedAndDispatchGoesOn) {
     EXPECT_EQ(TakeJournal(), (Journal{"A.Start", "A.Click(component)", "B.Click"}));
 }
 
-TEST_F(EventSystemTest, APointOutsideAClippingParentDoesNotHitItsChild) {
-    Node& behind = Image(*bot, "Behind", 0, 0, {720, 1280});
-    Bind(behind, {Type::Down});
-    Node& viewport = Image(*bot, "Viewport", 0, 0, {200, 200});
-    viewport.clipChildren = true;
-    Bind(viewport, {Type::Down});
-    Node& row = Image(viewport, "Row", 0, 0, {600, 50});  // sticks out on both sides
-    Bind(row, {Type::Down});
-
-    Down(50, 0);      // inside both
-    Down(250, 0, 1);  // on the row, outside the viewport
-    Down(0, 80, 2);   // inside the viewport, off the row
-    Frame();
-    EXPECT_EQ(TakeJournal(), (Journal{"Row.Down", "Behind.Down", "Viewport.Down"}));
-}
-
 TEST_F(EventSystemTest, WheelRaisesScrollWithItsAmountOverThePointer) {
-    Node& list = Image(*bot, "List", 0, 0);
+    Node& list = AddTarget(*bot, "List", 0, 0);
     Bind(list, {Type::Scroll});
     events.Queue({PointerInput::Kind::Wheel, 0, Screen(10, 10), 1.5f});
     events.Queue({PointerInput::Kind::Wheel, 0, Screen(300, 300), -4});
@@ -293,6 +247,35 @@ TEST_F(EventSystemTest, WheelRaisesScrollWithItsAmountOverThePointer) {
     EXPECT_FLOAT_EQ(lastData.wheel, 1.5f);
     Frame();
     EXPECT_EQ(state.wheel, 0);
+}
+
+TEST_F(EventSystemTest, DeliveryGoesToTheNodeTheHitTestNamesAtTheConvertedPoint) {
+    Node& a = AddTarget(*bot, "A", 0, 0);
+    Node& b = AddTarget(*bot, "B", 200, 0);
+    Bind(a, {Type::Down});
+    Bind(b, {Type::Down});
+    std::vector<Vec2> asked;
+    EventSystem custom({[](Vec2 screen) { return screen * 0.5f; },
+                        [&](Node& root, Vec2 world) {
+                            asked.push_back(world);
+                            return HitTarget(root, world);
+                        }});
+    // Screen (400, 0) is world (200, 0) through this conversion: B, though the fixture's would say A.
+    custom.Queue({PointerInput::Kind::Down, 0, {400, 0}});
+    custom.UpdateInputState();
+    custom.Dispatch(scene.Root());
+    EXPECT_EQ(TakeJournal(), Journal{"B.Down"});
+    EXPECT_EQ(asked, std::vector<Vec2>{Vec2(200, 0)});
+    EXPECT_EQ(custom.CurrentEvent(), nullptr);  // only while an event is delivered
+
+    // Without a hit test nothing is hit, while the input state still follows the pointer.
+    EventSystem blind;
+    blind.Queue({PointerInput::Kind::Down, 0, Screen(0, 0)});
+    blind.Queue({PointerInput::Kind::Up, 0, Screen(0, 0)});
+    blind.UpdateInputState();
+    blind.Dispatch(scene.Root());
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(blind.Input().mousePosition, Screen(0, 0));
 }
 
 }  // namespace

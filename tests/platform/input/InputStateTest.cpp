@@ -9,10 +9,10 @@ namespace {
 class InputStateTest : public testing::Test {
 protected:
     void Queue(PointerInput::Kind kind, int id, float x, float y) { events.Queue({kind, id, {x, y}}); }
-    void Frame() { events.UpdateInputState(state); }
+    void Frame() { events.UpdateInputState(); }
 
     EventSystem events;
-    InputState state;
+    const InputState& state = events.Input();
 };
 
 TEST_F(InputStateTest, TwoTouchesHavePositionsAndPerFrameDeltas) {

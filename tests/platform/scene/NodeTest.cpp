@@ -30,7 +30,8 @@ Node& AddNamed(Node& parent, const std::string& name) {
 }
 
 TEST(NodeTest, FindFollowsAPathOfNames) {
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
     Node& panel = AddNamed(scene.Root(), "Panel");
     Node& body = AddNamed(panel, "Body");
     Node& first = AddNamed(body, "Button");
@@ -52,7 +53,8 @@ TEST(NodeTest, FindFollowsAPathOfNames) {
 }
 
 TEST(NodeTest, AddChildTakesTheNodeFromItsPreviousParent) {
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
     Node& a = AddNamed(scene.Root(), "A");
     Node& b = AddNamed(scene.Root(), "B");
     Node& child = AddNamed(a, "Child");
@@ -66,7 +68,8 @@ TEST(NodeTest, AddChildTakesTheNodeFromItsPreviousParent) {
 }
 
 TEST(NodeTest, WorldTransformComposesPositionsAndScalesFromTheParentsPivot) {
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
     Node& parent = AddNamed(scene.Root(), "Parent");
     parent.localPosition = {100, 50, 0};
     parent.localScale = {2, 3, 1};
@@ -104,7 +107,8 @@ TEST(NodeTest, WorldTransformComposesPositionsAndScalesFromTheParentsPivot) {
 }
 
 TEST(NodeTest, SetParentKeepWorldKeepsPositionAndScaleOnScreen) {
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
     Node& from = AddNamed(scene.Root(), "From");
     from.localPosition = {-50, 20, 0};
     from.localScale = {2, 2, 1};

@@ -58,7 +58,8 @@ protected:
     }
 
     std::vector<std::string> journal;
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
 };
 
 TEST_F(SceneTest, HandlesBecomeNoneOnDestroyForTheNodeAndItsSubtree) {
@@ -80,7 +81,7 @@ TEST_F(SceneTest, HandlesBecomeNoneOnDestroyForTheNodeAndItsSubtree) {
     EXPECT_EQ(childProbe.Get(), nullptr);
     EXPECT_EQ(siblingRef.Get(), &sibling);
     EXPECT_TRUE(siblingProbe);
-    Scene::FreeDestroyed();
+    scene.FreeDestroyed();
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(grandchildRef);
     EXPECT_TRUE(siblingRef);
@@ -108,12 +109,87 @@ TEST_F(SceneTest, DestroyDetachesAtOnceAndFreesAtTheEndOfTheFrame) {
     EXPECT_EQ(Count("outer.Update") + Count("inner.Update"), 0);
 
     doomed.Destroy();  // a second Destroy is harmless
-    Scene::FreeDestroyed();
+    scene.FreeDestroyed();
     EXPECT_EQ(Count("outer.OnDestroy"), 1);
     EXPECT_EQ(Count("inner.OnDestroy"), 1);
     EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(outerFreed);
     EXPECT_TRUE(innerFreed);
+}
+
+TEST_F(SceneTest, ANodeKnowsItsSceneThroughItsRoot) {
+    Node& child = AddNamed(scene.Root(), "Child");
+    Node& grandchild = AddNamed(child, "Grandchild");
+    auto loose = Node::Create("Loose");
+    Node& looseChild = AddNamed(*loose, "LooseChild");
+    EXPECT_EQ(scene.Root().GetScene(), &scene);
+    EXPECT_EQ(grandchild.GetScene(), &scene);
+    EXPECT_EQ(loose->GetScene(), nullptr);
+    EXPECT_EQ(looseChild.GetScene(), nullptr);
+
+    scene.Root().AddChild(loose);
+    EXPECT_EQ(looseChild.GetScene(), &scene);
+    auto taken = child.shared_from_this();
+    loose->AddChild(taken);  // still in the scene, one level deeper
+    EXPECT_EQ(grandchild.GetScene(), &scene);
+    looseChild.Destroy();
+    EXPECT_EQ(looseChild.GetScene(), nullptr);  // destroyed nodes are detached at once
+}
+
+TEST_F(SceneTest, EachSceneFreesOnlyTheNodesDestroyedInIt) {
+    Clock otherClock;
+    Scene other(otherClock);
+    Node& here = AddNamed(scene.Root(), "Here");
+    Node& there = AddNamed(other.Root(), "There");
+    bool hereFreed = false, thereFreed = false;
+    AddProbe(here, "here").destroyedFlag = &hereFreed;
+    AddProbe(there, "there").destroyedFlag = &thereFreed;
+    EXPECT_EQ(&scene.GetClock(), &clock);
+    EXPECT_EQ(&other.GetClock(), &otherClock);
+
+    here.Destroy();
+    there.Destroy();
+    other.FreeDestroyed();
+    EXPECT_TRUE(thereFreed);
+    EXPECT_FALSE(hereFreed);
+    EXPECT_EQ(Count("here.OnDestroy"), 0);
+    scene.FreeDestroyed();
+    EXPECT_TRUE(hereFreed);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"here.Awake", "there.Awake", "there.OnDestroy", "here.OnDestroy"}));
+}
+
+// Outside any scene there is no end of frame to wait for: the components hear of it at once, once, and the
+// nodes are freed with their last owner.
+TEST_F(SceneTest, ANodeDestroyedOutsideAnySceneIsToldAtOnceAndFreedWithItsLastOwner) {
+    auto loose = Node::Create("Loose");
+    Node& inner = AddNamed(*loose, "Inner");
+    Node& innermost = AddNamed(inner, "Innermost");
+    bool looseFreed = false, innerFreed = false;
+    AddProbe(*loose, "loose").destroyedFlag = &looseFreed;
+    AddProbe(inner, "inner").destroyedFlag = &innerFreed;
+    AddProbe(innermost, "innermost").onDestroy = [] { throw std::runtime_error("innermost teardown"); };
+    std::weak_ptr<Node> weakInner = inner.weak_from_this();
+
+    ScopedLogCapture capture;
+    inner.Destroy();  // a subtree: its parent was its only owner
+    EXPECT_TRUE(capture.Contains("innermost teardown"));
+    EXPECT_EQ(Count("inner.OnDestroy"), 1);
+    EXPECT_EQ(Count("innermost.OnDestroy"), 1);
+    EXPECT_TRUE(weakInner.expired());
+    EXPECT_TRUE(innerFreed);
+    EXPECT_TRUE(loose->Children().empty());
+
+    loose->Destroy();  // a root: whoever holds it keeps it until they let go
+    loose->Destroy();
+    EXPECT_EQ(Count("loose.OnDestroy"), 1);
+    EXPECT_TRUE(loose->Destroyed());
+    EXPECT_FALSE(looseFreed);
+    loose.reset();
+    EXPECT_TRUE(looseFreed);
+
+    scene.FreeDestroyed();  // the scene never saw them
+    EXPECT_EQ(Count("loose.OnDestroy") + Count("inner.OnDestroy") + Count("innermost.OnDestroy"), 3);
 }
 
 TEST_F(SceneTest, OnDestroyMayDestroyMoreNodesWhichAreFreedInTheSamePass) {
@@ -130,7 +206,7 @@ TEST_F(SceneTest, OnDestroyMayDestroyMoreNodesWhichAreFreedInTheSamePass) {
 
     first.Destroy();
     ScopedLogCapture capture;
-    Scene::FreeDestroyed();
+    scene.FreeDestroyed();
     EXPECT_TRUE(capture.Contains("bad teardown"));
     EXPECT_EQ(Count("second.OnDestroy"), 1);
     EXPECT_TRUE(secondFreed);

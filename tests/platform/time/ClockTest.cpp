@@ -39,14 +39,5 @@ TEST(ClockTest, RealStepsAndFixedStepsMix) {
     EXPECT_EQ(clock.Frame(), 33u);
 }
 
-TEST(ClockTest, AppTimeReadsTheCurrentClock) {
-    Clock clock;
-    clock.Advance(3);
-    Clock::SetCurrent(&clock);
-    EXPECT_EQ(AppTime(), 3);
-    Clock::SetCurrent(nullptr);  // back to the default clock, which nobody advanced
-    EXPECT_EQ(AppTime(), 0);
-}
-
 }  // namespace
 }  // namespace platform

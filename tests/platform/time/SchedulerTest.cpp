@@ -21,18 +21,10 @@ struct FrameGuard {
 
 class SchedulerTest : public testing::Test {
 protected:
-    void SetUp() override {
-        Clock::SetCurrent(&clock);
-        Scheduler::SetCurrent(&scheduler);
-    }
-    void TearDown() override {
-        Clock::SetCurrent(nullptr);
-        Scheduler::SetCurrent(nullptr);
-    }
     // One headless frame: the clock steps 1/60 s, then due sequences resume.
     void Frame() {
         clock.AdvanceFixed();
-        scheduler.ResumeDue(clock.Now());
+        scheduler.ResumeDue();
     }
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -49,7 +41,7 @@ protected:
     }
 
     Clock clock;
-    Scheduler scheduler;
+    Scheduler scheduler{clock};
 };
 
 TEST_F(SchedulerTest, AWaitResumesOnTheFirstFrameThatReachesTheWakeTime) {
@@ -141,9 +133,9 @@ TEST_F(SchedulerTest, AnExceptionInASequenceIsLoggedAndDoesNotEscape) {
     };
     std::vector<uint64_t> frames;
     ScopedLogCapture capture;
-    Task early = failing(true);
-    EXPECT_TRUE(early.Done());
+    scheduler.Adopt(failing(true), {});
     EXPECT_TRUE(capture.Contains("timed sequence: broke before waiting"));
+    EXPECT_EQ(scheduler.Pending(), 0u);
 
     scheduler.Adopt(failing(false), {});
     scheduler.Adopt(WaitAndNote(0.1, &frames), {});
@@ -163,9 +155,9 @@ TEST_F(SchedulerTest, ASequenceThatNeverWaitsCompletesAtOnce) {
         co_return;
     };
     Task task = quick();
-    EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(task.Done());
+    EXPECT_EQ(runs, 0);  // a sequence runs when it is started, not when it is made
     scheduler.Adopt(std::move(task), {});
+    EXPECT_EQ(runs, 1);
     EXPECT_TRUE(frameFreed);
     EXPECT_EQ(scheduler.Pending(), 0u);
     RunFrames(2);
@@ -178,16 +170,62 @@ TEST_F(SchedulerTest, ASequenceThatNeverWaitsCompletesAtOnce) {
 namespace platform {
 namespace {
 
-// A sequence dropped while it waits, without anyone taking it over, leaves nothing behind to resume.
-TEST_F(SchedulerTest, ASequenceDroppedWhileWaitingIsForgotten) {
+// A sequence dropped without anyone starting it never runs and leaves nothing behind to resume.
+TEST_F(SchedulerTest, ASequenceDroppedUnstartedNeverRuns) {
     std::vector<uint64_t> frames;
+    bool ran = false;
+    auto sequence = [&]() -> Task {
+        ran = true;
+        co_await Wait(0.1);
+        frames.push_back(clock.Frame());
+    };
     {
-        Task dropped = WaitAndNote(0.1, &frames);
-        EXPECT_EQ(scheduler.Pending(), 1u);
+        Task dropped = sequence();
+        Task moved = WaitAndNote(0.1, &frames);
+        moved = std::move(dropped);  // the one it held is dropped too
+        EXPECT_EQ(scheduler.Pending(), 0u);
     }
-    EXPECT_EQ(scheduler.Pending(), 0u);
+    EXPECT_FALSE(ran);
     RunFrames(12);
     EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(scheduler.Pending(), 0u);
+}
+
+// Each sequence waits on the scheduler that started it, whatever scheduler runs next to it.
+TEST_F(SchedulerTest, ASequenceWaitsOnTheSchedulerThatStartedIt) {
+    Clock otherClock;
+    Scheduler other(otherClock);
+    std::vector<std::string> order;
+    for (int i = 0; i < 30; ++i) otherClock.AdvanceFixed();  // 0.5 s ahead
+    other.Adopt(Named(0.2, "other", &order), {});
+    scheduler.Adopt(Named(0.2, "mine", &order), {});
+    EXPECT_EQ(other.Pending(), 1u);
+    EXPECT_EQ(scheduler.Pending(), 1u);
+
+    RunFrames(12);  // 0.2 s on this clock; the other one has not moved
+    EXPECT_EQ(order, std::vector<std::string>{"mine"});
+    other.ResumeDue();
+    EXPECT_EQ(order, std::vector<std::string>{"mine"});
+    for (int i = 0; i < 12; ++i) otherClock.AdvanceFixed();
+    other.ResumeDue();
+    EXPECT_EQ(order, (std::vector<std::string>{"mine", "other"}));
+}
+
+// A scheduler that goes away takes its waiting sequences with it, unresumed.
+TEST_F(SchedulerTest, ASchedulerFreesTheSequencesStillWaitingWhenItGoes) {
+    bool resumed = false, frameFreed = false;
+    auto sequence = [&]() -> Task {
+        FrameGuard guard{&frameFreed};
+        co_await Wait(1);
+        resumed = true;
+    };
+    {
+        Scheduler shortLived(clock);
+        shortLived.Adopt(sequence(), {});
+        EXPECT_FALSE(frameFreed);
+    }
+    EXPECT_TRUE(frameFreed);
+    EXPECT_FALSE(resumed);
 }
 
 }  // namespace

@@ -21,34 +21,28 @@ TEST(EaseTest, QuadraticEaseInOut) {
 class TweenTest : public testing::Test {
 protected:
     void SetUp() override {
-        Clock::SetCurrent(&clock);
-        TweenRunner::SetCurrent(&runner);
         auto n = Node::Create("Target");
         node = n.get();
         scene.Root().AddChild(std::move(n));
     }
-    void TearDown() override {
-        Clock::SetCurrent(nullptr);
-        TweenRunner::SetCurrent(nullptr);
-    }
     void Frame() {
         clock.AdvanceFixed();
-        runner.Advance(clock.Now());
+        runner.Advance();
     }
     void RunFrames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
 
     Clock clock;
-    TweenRunner runner;
-    Scene scene;
+    TweenRunner runner{clock};
+    Scene scene{clock};
     Node* node = nullptr;
 };
 
 TEST_F(TweenTest, ScaleTweenCapturesItsStartAndEndsExactlyOnTime) {
     RunFrames(6);  // start at 0.1 s, off the zero of the clock
     node->localScale = {1, 1, 1};
-    tween::LocalScale(node, {2, 3, 1}, 0.25f);
+    runner.LocalScale(node, {2, 3, 1}, 0.25f);
     node->localScale = {9, 9, 9};  // the start value was taken when the tween was made
     EXPECT_EQ(runner.Running(), 1u);
 
@@ -79,10 +73,10 @@ TEST_F(TweenTest, TweensFinishOnTheFrameTheirTimeIsUp) {
         for (int startFrame : {0, 7, 301}) {
             SCOPED_TRACE(testing::Message() << "from frame " << startFrame);
             clock = Clock{};
-            runner = TweenRunner{};
+            runner = TweenRunner{clock};
             RunFrames(startFrame);
             node->localPosition = {0, 0, 0};
-            tween::LocalPosition(node, {100, -50, 0}, seconds);
+            runner.LocalPosition(node, {100, -50, 0}, seconds);
             RunFrames(frames - 1);
             EXPECT_LT(node->localPosition.x, 100);
             EXPECT_EQ(runner.Running(), 1u);
@@ -99,10 +93,10 @@ TEST_F(TweenTest, ATweenWhoseTargetIsGoneEndsSilently) {
     Node* otherRaw = other.get();
     scene.Root().AddChild(std::move(other));
     int steps = 0;
-    tween::LocalScale(node, {2, 2, 2}, 1);
-    tween::Opacity(group, 0, 1);
-    tween::ColorValue(otherRaw, Color::Black(), Color::White(), 1, [&](Color) { ++steps; });
-    tween::LocalPosition(otherRaw, {10, 0, 0}, 1);
+    runner.LocalScale(node, {2, 2, 2}, 1);
+    runner.Opacity(group, 0, 1);
+    runner.ColorValue(otherRaw, Color::Black(), Color::White(), 1, [&](Color) { ++steps; });
+    runner.LocalPosition(otherRaw, {10, 0, 0}, 1);
     RunFrames(10);
     EXPECT_EQ(runner.Running(), 4u);
     EXPECT_EQ(steps, 10);
@@ -112,20 +106,20 @@ TEST_F(TweenTest, ATweenWhoseTargetIsGoneEndsSilently) {
     RunFrames(1);
     EXPECT_EQ(runner.Running(), 0u);
     EXPECT_EQ(steps, 10);
-    Scene::FreeDestroyed();
+    scene.FreeDestroyed();
     RunFrames(60);
     EXPECT_EQ(steps, 10);
 
     // Tweening what is already gone does nothing at all.
-    tween::LocalScale(NodeRef{}, {2, 2, 2}, 1);
-    tween::ColorValue(NodeRef{}, Color::Black(), Color::White(), 1, [&](Color) { ++steps; });
+    runner.LocalScale(NodeRef{}, {2, 2, 2}, 1);
+    runner.ColorValue(NodeRef{}, Color::Black(), Color::White(), 1, [&](Color) { ++steps; });
     EXPECT_EQ(runner.Running(), 0u);
 }
 
 TEST_F(TweenTest, ColorValueHandsEachStepAnInterpolatedColour) {
     std::vector<Color> seen;
     const Color from{1, 0, 0.5f, 0}, to{0, 1, 0.5f, 1};
-    tween::ColorValue(node, from, to, 0.5f, [&](Color c) { seen.push_back(c); });
+    runner.ColorValue(node, from, to, 0.5f, [&](Color c) { seen.push_back(c); });
     RunFrames(40);
     ASSERT_EQ(seen.size(), 30u);
     const Color& half = seen[14];  // 0.25 s of 0.5 s
@@ -144,10 +138,10 @@ TEST_F(TweenTest, ColorValueHandsEachStepAnInterpolatedColour) {
 TEST_F(TweenTest, ATweenStartedByAStepRunsFromTheNextFrame) {
     std::vector<float> chained;
     bool started = false;
-    tween::ColorValue(node, Color::Black(), Color::White(), 0.1f, [&](Color c) {
+    runner.ColorValue(node, Color::Black(), Color::White(), 0.1f, [&](Color c) {
         if (c == Color::White() && !started) {
             started = true;
-            tween::ColorValue(node, Color::White(), Color::Black(), 0.1f,
+            runner.ColorValue(node, Color::White(), Color::Black(), 0.1f,
                               [&](Color d) { chained.push_back(d.r); });
         }
     });

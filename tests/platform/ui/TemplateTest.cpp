@@ -1,13 +1,17 @@
 #include "platform/ui/Template.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/os/Log.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Registry.h"
@@ -87,7 +91,8 @@ protected:
         return tmpl ? tmpl->Instantiate(scene.Root()) : nullptr;
     }
 
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
 };
 
 TEST_F(TemplateTest, BindsFieldsOfEveryKindAndRectValues) {
@@ -321,6 +326,32 @@ TEST_F(TemplateTest, EventBindingsGoToTheNearestSuchComponentAbove) {
     root->Find("Mid")->Destroy();
     click();
     EXPECT_EQ(outside->pings, 1);
+}
+
+// Templates are a kind of resource: found by path without ".json", cached, and a broken file names itself.
+TEST_F(TemplateTest, LoadsAsAResourceAndABrokenFileIsNamed) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("cz-tpl-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "00_Prefab" / "UI");
+    std::ofstream(dir / "00_Prefab" / "UI" / "pf_Card.json") << R"({"name": "Card", "size": [10, 20]})";
+    std::ofstream(dir / "00_Prefab" / "UI" / "pf_Bad.json") << "{\"name\": ";
+    std::ofstream(dir / "00_Prefab" / "UI" / "pf_Art.png") << "not a template";
+    Resources::SetRoot(dir);
+
+    auto card = Resources::Load<Template>("00_Prefab/UI/pf_Card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Card"), card);
+    Node* root = card->Instantiate(scene.Root());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->size, Vec2(10, 20));
+    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Art"), nullptr);  // not a template's extension
+
+    ScopedLogCapture capture;
+    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Bad"), nullptr);
+    EXPECT_TRUE(capture.Contains("pf_Bad.json: not valid JSON"));
+    Resources::SetRoot("resources");
+    fs::remove_all(dir);
 }
 
 }  // namespace

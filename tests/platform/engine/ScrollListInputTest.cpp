@@ -11,9 +11,10 @@ using namespace platform;
 
 namespace {
 
-// A 720 x 1280 screen whose pixels are design units offset by (360, 640); a list of 600 units with
+// A scrolling list as the engine delivers pointer input to it: which touches drag it and which tap what is
+// in it. A 720 x 1280 screen whose pixels are design units offset by (360, 640); a list of 600 units with
 // 3000 units of content, its top at the top of the viewport.
-class ScrollListTest : public ::testing::Test {
+class ScrollListInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Screen::SetSize(720, 1280);
@@ -59,68 +60,14 @@ protected:
     Node* contentNode = nullptr;
 };
 
-TEST_F(ScrollListTest, EndsKeepTheContentInsideTheViewport) {
-    EXPECT_FLOAT_EQ(list->MinY(), 300);
-    EXPECT_FLOAT_EQ(list->MaxY(), -300 + 3000);
-    // Dragging down at the top goes nowhere.
-    Drag(0, -200, 10);
-    EXPECT_FLOAT_EQ(contentNode->localPosition.y, 300);
-}
-
-TEST_F(ScrollListTest, DragMovesTheContentWithThePointerThenCoasts) {
-    Drag(-200, 100, 10);
-    float released = contentNode->localPosition.y;
-    // The first 10 pixels only decide that a drag begins; the rest moves the content one to one.
-    EXPECT_NEAR(released, 300 + 300 - 10, 31);
-    EXPECT_GT(list->Velocity(), 0);
-    for (int i = 0; i < 60; ++i) engine.Frame();
-    EXPECT_GT(contentNode->localPosition.y, released);
-    for (int i = 0; i < 600; ++i) engine.Frame();
-    EXPECT_EQ(list->Velocity(), 0);
-}
-
-TEST_F(ScrollListTest, ATapOnATileIsNotADragAndDoesNotScroll) {
+TEST_F(ScrollListInputTest, ATapOnATileIsNotADragAndDoesNotScroll) {
     Pointer(PointerInput::Kind::Down, 250);
     Pointer(PointerInput::Kind::Move, 255);
     Pointer(PointerInput::Kind::Up, 255);
     EXPECT_FLOAT_EQ(contentNode->localPosition.y, 300);
 }
 
-TEST_F(ScrollListTest, WheelScrollsByStepsAndStopsAtTheEnd) {
-    engine.Events().Queue({PointerInput::Kind::Wheel, 0, Px(0, 0), -2});
-    engine.Frame();
-    EXPECT_FLOAT_EQ(contentNode->localPosition.y, 300 + 2 * list->wheelStep);
-    engine.Events().Queue({PointerInput::Kind::Wheel, 0, Px(0, 0), -1000});
-    engine.Frame();
-    EXPECT_FLOAT_EQ(contentNode->localPosition.y, list->MaxY());
-}
-
-TEST_F(ScrollListTest, ScrollIntoViewCentresAChildWithinTheEnds) {
-    auto far = Node::Create("Far");
-    far->localPosition.y = -1500;
-    contentNode->AddChild(far);
-    list->ScrollIntoView(*far);
-    EXPECT_FLOAT_EQ(contentNode->localPosition.y, 1500);
-    auto last = Node::Create("Last");
-    last->localPosition.y = -2990;
-    contentNode->AddChild(last);
-    list->ScrollIntoView(*last);
-    EXPECT_FLOAT_EQ(contentNode->localPosition.y, list->MaxY());
-}
-
-TEST_F(ScrollListTest, ContentOutsideTheViewportIsNotHit) {
-    // Pushed 80 units up, the tile sticks out above the viewport: there it is clipped away and not hit.
-    contentNode->localPosition.y = 380;
-    Node* tile = contentNode->Find("Tile");
-    EXPECT_EQ(Raycast(engine.GetScene().Root(), {0, 290}), tile);
-    EXPECT_EQ(Raycast(engine.GetScene().Root(), {0, 330}), nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(ScrollListTest, ATouchOnACoastingListStopsItAndTapsNothing) {
+TEST_F(ScrollListInputTest, ATouchOnACoastingListStopsItAndTapsNothing) {
     int clicks = 0;
     Node& viewport = list->GetNode();
     viewport.bindings[static_cast<size_t>(PointerEventType::Click)] = [&clicks] { ++clicks; };

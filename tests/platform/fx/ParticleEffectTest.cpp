@@ -50,7 +50,8 @@ protected:
         return r.rects;
     }
 
-    Scene scene;
+    Clock clock;
+    Scene scene{clock};
 };
 
 TEST_F(ParticleEffectTest, SimulateFillsTheEffectToAboutRateTimesLifetime) {
@@ -100,6 +101,26 @@ TEST_F(ParticleEffectTest, ANonLoopingEffectStopsEmittingAfterItsDuration) {
     EXPECT_EQ(fx.ParticleCount(), emitted);
     fx.Simulate(2);  // past the lifetime of the last one: all are gone and none came after
     EXPECT_EQ(fx.ParticleCount(), 0u);
+}
+
+TEST_F(ParticleEffectTest, UpdateAdvancesByTheFrameTimeOfItsScene) {
+    ParticleEffect& fx = Make(2, 0);
+    fx.rate = 60;
+    fx.Play();
+    clock.Advance(0);
+    scene.UpdateComponents();
+    EXPECT_EQ(fx.ParticleCount(), 0u);
+    clock.Advance(0.5);
+    scene.UpdateComponents();
+    EXPECT_EQ(fx.ParticleCount(), 30u);
+
+    // Outside any scene there is no frame time, so nothing moves.
+    auto loose = Node::Create("Loose");
+    auto* detached = loose->AddComponent<ParticleEffect>();
+    detached->rate = 60;
+    detached->Play();
+    detached->Update();
+    EXPECT_EQ(detached->ParticleCount(), 0u);
 }
 
 }  // namespace

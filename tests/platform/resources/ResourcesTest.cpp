@@ -5,16 +5,27 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
-#include "platform/os/Log.h"
 #include "platform/render/Png.h"
-#include "platform/ui/Template.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A resource kind of the test's own: a text file, which is none when it is empty.
+struct Note {
+    static constexpr const char* kExtensions[] = {".json"};
+    static std::shared_ptr<Note> LoadFile(const fs::path& file) {
+        std::ifstream in(file);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.empty() ? nullptr : std::make_shared<Note>(Note{text});
+    }
+    std::string text;
+};
 
 // A resources folder made for each test, holding a PNG, a template and a PNG outside it.
 class ResourcesTest : public testing::Test {
@@ -62,9 +73,10 @@ TEST_F(ResourcesTest, LoadsByPathWithoutExtensionAndCaches) {
     Resources::ClearCache();
     EXPECT_EQ(Resources::Load<Texture>("Texture/Coloring/cc000_05"), nullptr);
 
-    auto card = Resources::Load<Template>("00_Prefab/UI/pf_Card");
+    auto card = Resources::Load<Note>("00_Prefab/UI/pf_Card");
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Card"), card);
+    EXPECT_EQ(card->text, R"({"name": "Card", "size": [10, 20]})");
+    EXPECT_EQ(Resources::Load<Note>("00_Prefab/UI/pf_Card"), card);
 }
 
 TEST_F(ResourcesTest, PathsThatAreMissingOrLeaveTheFolderGiveNone) {
@@ -93,17 +105,17 @@ TEST_F(ResourcesTest, PathsThatAreMissingOrLeaveTheFolderGiveNone) {
 
 TEST_F(ResourcesTest, APathOfTheWrongKindGivesNone) {
     EXPECT_EQ(Resources::Load<Texture>("00_Prefab/UI/pf_Card"), nullptr);
-    EXPECT_EQ(Resources::Load<Template>("Texture/Coloring/cc000_05"), nullptr);
+    EXPECT_EQ(Resources::Load<Note>("Texture/Coloring/cc000_05"), nullptr);
     // The same file under the same path still loads as its own kind afterwards.
-    EXPECT_NE(Resources::Load<Template>("00_Prefab/UI/pf_Card"), nullptr);
+    EXPECT_NE(Resources::Load<Note>("00_Prefab/UI/pf_Card"), nullptr);
 
-    // A file with the right extension but bad contents gives none too, and says which file.
-    WriteText(root / "00_Prefab" / "UI" / "pf_Bad.json", "{\"name\": ");
+    // A file with the right extension but contents its kind refuses gives none too, and is not cached.
+    WriteText(root / "00_Prefab" / "UI" / "pf_Bad.json", "");
     WriteText(root / "Texture" / "fake.png", "not a picture");
-    ScopedLogCapture capture;
-    EXPECT_EQ(Resources::Load<Template>("00_Prefab/UI/pf_Bad"), nullptr);
-    EXPECT_TRUE(capture.Contains("pf_Bad.json: not valid JSON"));
+    EXPECT_EQ(Resources::Load<Note>("00_Prefab/UI/pf_Bad"), nullptr);
     EXPECT_EQ(Resources::Load<Texture>("Texture/fake"), nullptr);
+    WriteText(root / "00_Prefab" / "UI" / "pf_Bad.json", "mended");
+    EXPECT_NE(Resources::Load<Note>("00_Prefab/UI/pf_Bad"), nullptr);
 }
 
 }  // namespace
