@@ -34,25 +34,22 @@ LAYERS = {
     "fuzz": ANY,
 }
 
-# The engine's floors, each above the ones it may include. input may not include ui: ui stands on input.
+# The engine's floors, each above the ones it may include; platform/CMakeLists.txt links them the same way.
 FLOORS = {
     "platform/os": [],
-    "platform/scene": ["platform/os"],
     "platform/time": ["platform/os"],
+    "platform/scene": ["platform/time"],
     "platform/store": ["platform/os"],
-    "platform/render": ["platform/os", "platform/scene"],
+    "platform/render": ["platform/scene"],
     "platform/resources": ["platform/render"],
-    "platform/input": ["platform/os", "platform/scene"],
-    "platform/ui": ["platform/input", "platform/os", "platform/render", "platform/resources", "platform/scene",
-                    "platform/time"],
-    "platform/audio": ["platform/scene", "platform/ui"],
-    "platform/fx": ["platform/time", "platform/ui"],
-    "platform/tween": ["platform/render", "platform/scene", "platform/time", "platform/ui"],
-    "platform/engine": ["platform/audio", "platform/fx", "platform/input", "platform/os", "platform/render",
-                        "platform/scene", "platform/time", "platform/tween", "platform/ui"],
-    "platform/ads": ["platform/engine", "platform/os", "platform/scene", "platform/time", "platform/ui"],
-    "platform/backend": ["platform/audio", "platform/engine", "platform/input", "platform/os", "platform/render",
-                         "platform/resources"],
+    "platform/ui": ["platform/resources"],
+    "platform/input": ["platform/scene"],
+    "platform/audio": ["platform/ui"],
+    "platform/fx": ["platform/ui"],
+    "platform/tween": ["platform/ui"],
+    "platform/engine": ["platform/audio", "platform/fx", "platform/input", "platform/tween"],
+    "platform/backend": ["platform/engine"],
+    "platform/ads": ["platform/engine"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c")
