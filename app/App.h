@@ -26,5 +26,6 @@ private:
     std::unique_ptr<platform::Engine> m_engine;
 };
 
-// The resources folder: $CRAYON_ZOO_RESOURCES, else the one this build was made from, else beside the program.
+// The resources folder: $CRAYON_ZOO_RESOURCES, else the one this build was made from, else beside the
+// program.
 std::filesystem::path DefaultResourcesDir(const char* argv0);

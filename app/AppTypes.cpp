@@ -1,8 +1,8 @@
 #include "app/AppTypes.h"
 
-#include "app/shell/Cmd.h"
 #include "app/Lobby.h"
 #include "app/Main.h"
+#include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CCLobbyItem.h"

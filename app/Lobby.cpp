@@ -58,6 +58,7 @@ void Lobby::UpdateUI() {
     Lobby* menu = m_This.Get();
     if (!menu) return;
     if (menu->m_imgToggleSound)
-        menu->m_imgToggleSound->color = Sound::Volume_BGM() != 0 ? Color{1, 1, 1, 1} : Color{0.8f, 0.8f, 0.8f, 1};
+        menu->m_imgToggleSound->color =
+            Sound::Volume_BGM() != 0 ? Color{1, 1, 1, 1} : Color{0.8f, 0.8f, 0.8f, 1};
     if (menu->m_goAD) menu->m_goAD->SetActive(Build::Platform != ePlatform::iOS);
 }

@@ -1,10 +1,10 @@
 #include "app/Main.h"
 
+#include "app/User.h"
 #include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
-#include "app/User.h"
-#include "coloring/lobby/CCLobby.h"
 #include "coloring/drawings/CrayonColoringTbl.h"
+#include "coloring/lobby/CCLobby.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
@@ -23,8 +23,8 @@ void Main::Awake() {
 }
 
 void Main::PreLoad() {
-    for (const char* path : {"00_Prefab/UI/pf_Option", "00_Prefab/UI/pf_Information", "00_Prefab/UI/pf_CCLobby",
-                             "00_Prefab/UI/pf_CCStage"})
+    for (const char* path : {"00_Prefab/UI/pf_Option", "00_Prefab/UI/pf_Information",
+                             "00_Prefab/UI/pf_CCLobby", "00_Prefab/UI/pf_CCStage"})
         Resources::Load<Template>(path);
     for (const char* path : {"Sound/bgm_write_practice", "Sound/bgm_space_ship", "Sound/bgm_word_puzzle"})
         Resources::Load<AudioClip>(path);

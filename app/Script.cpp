@@ -9,8 +9,8 @@
 
 #include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
-#include "coloring/stage/CCStage.h"
 #include "coloring/lobby/Information.h"
+#include "coloring/stage/CCStage.h"
 #include "common/MsgBox.h"
 #include "platform/ads/RewardedOverlay.h"
 #include "platform/backend/Backend.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/shell/Config.h"
 #include "app/Script.h"
+#include "app/shell/Config.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/ads/SimulatedSdk.h"
 #include "platform/backend/Backend.h"
@@ -70,7 +70,8 @@ std::optional<Args> ParseArgs(int argc, char** argv, std::string& error) {
 
 fs::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "crayon-zoo";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/crayon-zoo";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/crayon-zoo";
     return fs::path(".crayon-zoo");
 }
 
@@ -136,7 +137,8 @@ int main(int argc, char** argv) {
         if (script) {
             auto status = script->Tick(engine, backend.get());
             if (status == Script::Status::Failed) {
-                std::cerr << "crayon-zoo: script " << args->script->string() << ": " << script->Error() << "\n";
+                std::cerr << "crayon-zoo: script " << args->script->string() << ": " << script->Error()
+                          << "\n";
                 exitCode = 1;
                 break;
             }

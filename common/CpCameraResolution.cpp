@@ -20,4 +20,6 @@ void CpCameraResolution::Start() {
     camera->viewport = rect;
 }
 
-void CpCameraResolution::OnPreRender(Renderer& renderer) { renderer.ClearAll(Color::Black()); }
+void CpCameraResolution::OnPreRender(Renderer& renderer) {
+    renderer.ClearAll(Color::Black());
+}

@@ -53,10 +53,14 @@ void Option::Fields(FieldBinder& f) {
 
 Option::Row Option::RowOf(int channel) {
     switch (channel) {
-        case 0: return {&master_slider, &master_switch, &master_switch_bg};
-        case 1: return {&voice_slider, &voice_switch, &voice_switch_bg};
-        case 2: return {&effect_slider, &effect_switch, &effect_switch_bg};
-        default: return {&bgm_slider, &bgm_switch, &bgm_switch_bg};
+        case 0:
+            return {&master_slider, &master_switch, &master_switch_bg};
+        case 1:
+            return {&voice_slider, &voice_switch, &voice_switch_bg};
+        case 2:
+            return {&effect_slider, &effect_switch, &effect_switch_bg};
+        default:
+            return {&bgm_slider, &bgm_switch, &bgm_switch_bg};
     }
 }
 
@@ -127,8 +131,12 @@ void Option::Toggle(int channel, bool (*get)(), void (*set)(bool)) {
     }
 }
 
-void Option::cmdOpenOption(int, int, const std::string&, Node*) { Show(true); }
-void Option::cmdCloseOption(int, int, const std::string&, Node*) { Show(false); }
+void Option::cmdOpenOption(int, int, const std::string&, Node*) {
+    Show(true);
+}
+void Option::cmdCloseOption(int, int, const std::string&, Node*) {
+    Show(false);
+}
 void Option::cmdToggleMasterSound(int, int, const std::string&, Node*) {
     Toggle(0, Sound::Switch_Master, Sound::Switch_Master);
 }
@@ -138,4 +146,6 @@ void Option::cmdToggleVoiceSound(int, int, const std::string&, Node*) {
 void Option::cmdToggleEffectSound(int, int, const std::string&, Node*) {
     Toggle(2, Sound::Switch_Effect, Sound::Switch_Effect);
 }
-void Option::cmdToggleBGMSound(int, int, const std::string&, Node*) { Toggle(3, Sound::Switch_BGM, Sound::Switch_BGM); }
+void Option::cmdToggleBGMSound(int, int, const std::string&, Node*) {
+    Toggle(3, Sound::Switch_BGM, Sound::Switch_BGM);
+}

@@ -43,32 +43,44 @@ AudioPlayer* Sound::Player(eType type) {
     Sound* s = m_This.Get();
     if (!s) return nullptr;
     switch (type) {
-        case eType::Voice: return s->Voice.Get();
-        case eType::Effect: return s->Effect.Get();
-        case eType::BGM: return s->BGM.Get();
-        default: return nullptr;
+        case eType::Voice:
+            return s->Voice.Get();
+        case eType::Effect:
+            return s->Effect.Get();
+        case eType::BGM:
+            return s->BGM.Get();
+        default:
+            return nullptr;
     }
 }
 
-bool Sound::Switch_Master() { return !AudioOutput::Paused(); }
-void Sound::Switch_Master(bool on) { AudioOutput::SetPaused(!on); }
-float Sound::Volume_Master() { return AudioOutput::Volume(); }
-void Sound::Volume_Master(float volume) { AudioOutput::SetVolume(volume); }
+bool Sound::Switch_Master() {
+    return !AudioOutput::Paused();
+}
+void Sound::Switch_Master(bool on) {
+    AudioOutput::SetPaused(!on);
+}
+float Sound::Volume_Master() {
+    return AudioOutput::Volume();
+}
+void Sound::Volume_Master(float volume) {
+    AudioOutput::SetVolume(volume);
+}
 
-#define CZ_PLAYER_PROPERTIES(Name)                                        \
-    bool Sound::Switch_##Name() {                                         \
-        AudioPlayer* p = Player(eType::Name);                             \
-        return p && !p->Mute();                                           \
-    }                                                                     \
-    void Sound::Switch_##Name(bool on) {                                  \
-        if (AudioPlayer* p = Player(eType::Name)) p->SetMute(!on);        \
-    }                                                                     \
-    float Sound::Volume_##Name() {                                        \
-        AudioPlayer* p = Player(eType::Name);                             \
-        return p ? p->Volume() : 0.0f;                                    \
-    }                                                                     \
-    void Sound::Volume_##Name(float volume) {                             \
-        if (AudioPlayer* p = Player(eType::Name)) p->SetVolume(volume);   \
+#define CZ_PLAYER_PROPERTIES(Name)                                      \
+    bool Sound::Switch_##Name() {                                       \
+        AudioPlayer* p = Player(eType::Name);                           \
+        return p && !p->Mute();                                         \
+    }                                                                   \
+    void Sound::Switch_##Name(bool on) {                                \
+        if (AudioPlayer* p = Player(eType::Name)) p->SetMute(!on);      \
+    }                                                                   \
+    float Sound::Volume_##Name() {                                      \
+        AudioPlayer* p = Player(eType::Name);                           \
+        return p ? p->Volume() : 0.0f;                                  \
+    }                                                                   \
+    void Sound::Volume_##Name(float volume) {                           \
+        if (AudioPlayer* p = Player(eType::Name)) p->SetVolume(volume); \
     }
 
 CZ_PLAYER_PROPERTIES(Voice)

@@ -12,11 +12,25 @@ Cmd::Table Cmd::aCmdEvent{};
 Cmd::Table Cmd::s_handlers{};
 
 namespace {
-constexpr std::string_view kNames[] = {
-    "GoToLobby",          "CC_EnterLobby",       "CC_SelectCanvas",      "CC_EnterStage",     "CC_SelectColor",
-    "CC_SelectSubColor",  "CC_DeleteSticker",    "IF_OpenInformation",   "IF_CloseInformation", "OP_OpenOption",
-    "OP_CloseOption",     "OP_ToggleMasterSound", "OP_ToggleVoiceSound", "OP_ToggleEffectSound", "OP_ToggleBGMSound",
-    "OP_OpenURL",         "MB_OpenMsgBox",       "MB_CloseMsgBox",       "MB_OK"};
+constexpr std::string_view kNames[] = {"GoToLobby",
+                                       "CC_EnterLobby",
+                                       "CC_SelectCanvas",
+                                       "CC_EnterStage",
+                                       "CC_SelectColor",
+                                       "CC_SelectSubColor",
+                                       "CC_DeleteSticker",
+                                       "IF_OpenInformation",
+                                       "IF_CloseInformation",
+                                       "OP_OpenOption",
+                                       "OP_CloseOption",
+                                       "OP_ToggleMasterSound",
+                                       "OP_ToggleVoiceSound",
+                                       "OP_ToggleEffectSound",
+                                       "OP_ToggleBGMSound",
+                                       "OP_OpenURL",
+                                       "MB_OpenMsgBox",
+                                       "MB_CloseMsgBox",
+                                       "MB_OK"};
 static_assert(std::size(kNames) == static_cast<size_t>(eCmd::CNT));
 
 constexpr double kGuardSeconds = 0.2;
@@ -24,9 +38,13 @@ constexpr double kGuardSeconds = 0.2;
 constexpr double kGuardSlack = 1e-9;
 }  // namespace
 
-void Cmd::SetHandlers(const Table& handlers) { s_handlers = handlers; }
+void Cmd::SetHandlers(const Table& handlers) {
+    s_handlers = handlers;
+}
 
-void Cmd::Init() { aCmdEvent = s_handlers; }
+void Cmd::Init() {
+    aCmdEvent = s_handlers;
+}
 
 eCmd Cmd::Parse(std::string_view name) {
     for (size_t i = 0; i < std::size(kNames); ++i)
@@ -71,7 +89,9 @@ void Cmd::OnClick() {
     Run();
 }
 
-void Cmd::OnPointerUp() { OnClick(); }
+void Cmd::OnPointerUp() {
+    OnClick();
+}
 
 // A button takes the press and release over it as well, so they do not reach what lies behind it (a tap on
 // a sticker's button is not also a tap on the drawing under it).

@@ -19,9 +19,10 @@ std::optional<std::string> Config::LoadFile(const std::filesystem::path& file, C
         const char* key;
         std::string Config::*field;
     };
-    const Text texts[] = {{"sisterAppUrl0", &Config::sisterAppUrl0},     {"sisterAppUrl1", &Config::sisterAppUrl1},
-                          {"bannerIdAndroid", &Config::bannerIdAndroid}, {"rewardedIdAndroid", &Config::rewardedIdAndroid},
-                          {"bannerIdIos", &Config::bannerIdIos},         {"rewardedIdIos", &Config::rewardedIdIos}};
+    const Text texts[] = {
+        {"sisterAppUrl0", &Config::sisterAppUrl0},     {"sisterAppUrl1", &Config::sisterAppUrl1},
+        {"bannerIdAndroid", &Config::bannerIdAndroid}, {"rewardedIdAndroid", &Config::rewardedIdAndroid},
+        {"bannerIdIos", &Config::bannerIdIos},         {"rewardedIdIos", &Config::rewardedIdIos}};
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (const Text& t : texts)
@@ -33,7 +34,8 @@ std::optional<std::string> Config::LoadFile(const std::filesystem::path& file, C
         if (key == "adFillRate" || key == "adLatencySeconds") {
             if (!value.is_number()) return file.string() + ": '" + key + "' is not a number";
             double v = value.get<double>();
-            if (v < 0 || (key == "adFillRate" && v > 1)) return file.string() + ": '" + key + "' is out of range";
+            if (v < 0 || (key == "adFillRate" && v > 1))
+                return file.string() + ": '" + key + "' is out of range";
             (key == "adFillRate" ? c.adFillRate : c.adLatencySeconds) = v;
             known = true;
         }

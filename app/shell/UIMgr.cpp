@@ -48,10 +48,18 @@ void UIMgr::Awake() {
     Layers::Set(Layer::TopMost, m_Canvas_TopMost.Get());
 }
 
-Node* UIMgr::Canvas_Bot() { return LayerOf(&UIMgr::m_Canvas_Bot); }
-Node* UIMgr::Canvas_Mid() { return LayerOf(&UIMgr::m_Canvas_Mid); }
-Node* UIMgr::Canvas_Top() { return LayerOf(&UIMgr::m_Canvas_Top); }
-Node* UIMgr::Canvas_TopMost() { return LayerOf(&UIMgr::m_Canvas_TopMost); }
+Node* UIMgr::Canvas_Bot() {
+    return LayerOf(&UIMgr::m_Canvas_Bot);
+}
+Node* UIMgr::Canvas_Mid() {
+    return LayerOf(&UIMgr::m_Canvas_Mid);
+}
+Node* UIMgr::Canvas_Top() {
+    return LayerOf(&UIMgr::m_Canvas_Top);
+}
+Node* UIMgr::Canvas_TopMost() {
+    return LayerOf(&UIMgr::m_Canvas_TopMost);
+}
 
 void UIMgr::SetScreens(const ShowTable& screens, ShowUI banner) {
     s_screens = screens;
@@ -117,7 +125,9 @@ Task UIMgr::CoClose(NodeRef go) {
     if (m_goUIClose == go || !m_goUIClose) m_goUIClose.Reset();
 }
 
-void UIMgr::cmdGoToLobby(int, int, const std::string&, Node*) { Show(eUI::Lobby); }
+void UIMgr::cmdGoToLobby(int, int, const std::string&, Node*) {
+    Show(eUI::Lobby);
+}
 
 void UIMgr::cmdOpenURL(int a, int, const std::string&, Node*) {
     OpenUrl(a == 0 ? Config::Current().sisterAppUrl0 : Config::Current().sisterAppUrl1);

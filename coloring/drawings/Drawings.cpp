@@ -53,9 +53,13 @@ std::string Drawings::LinePath(int nPictureIdx) {
     return "Texture/Coloring/cc000_" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
 }
 
-std::string Drawings::DrawingKey(int nPictureIdx) { return "COLORING_" + FormatInt(nPictureIdx); }
+std::string Drawings::DrawingKey(int nPictureIdx) {
+    return "COLORING_" + FormatInt(nPictureIdx);
+}
 
-std::string Drawings::StickerKey(int nPictureIdx) { return "COLORING_STICKER_" + FormatInt(nPictureIdx); }
+std::string Drawings::StickerKey(int nPictureIdx) {
+    return "COLORING_STICKER_" + FormatInt(nPictureIdx);
+}
 
 std::shared_ptr<Texture> Drawings::Decode(std::string_view base64) {
     auto bytes = Base64Decode(base64);
@@ -63,9 +67,13 @@ std::shared_ptr<Texture> Drawings::Decode(std::string_view base64) {
     return DecodePng(*bytes, PngLimits::Stored());
 }
 
-std::string Drawings::Encode(const Texture& drawing) { return Base64Encode(EncodePng(drawing)); }
+std::string Drawings::Encode(const Texture& drawing) {
+    return Base64Encode(EncodePng(drawing));
+}
 
-bool Drawings::HasDrawing(int nPictureIdx) { return PrefStore::Current().HasKey(DrawingKey(nPictureIdx)); }
+bool Drawings::HasDrawing(int nPictureIdx) {
+    return PrefStore::Current().HasKey(DrawingKey(nPictureIdx));
+}
 
 std::shared_ptr<Texture> Drawings::Drawing(int nPictureIdx, bool decode) {
     if (!HasDrawing(nPictureIdx)) return nullptr;
@@ -114,7 +122,8 @@ std::vector<StickerRecord> Drawings::Stickers(int nPictureIdx) {
 
 std::shared_ptr<Texture> Drawings::Line(int nPictureIdx) {
     auto it = mapLine.find(nPictureIdx);
-    if (it == mapLine.end()) it = mapLine.emplace(nPictureIdx, Resources::Load<Texture>(LinePath(nPictureIdx))).first;
+    if (it == mapLine.end())
+        it = mapLine.emplace(nPictureIdx, Resources::Load<Texture>(LinePath(nPictureIdx))).first;
     return it->second;
 }
 

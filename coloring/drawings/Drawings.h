@@ -47,7 +47,8 @@ public:
     static void DecodeMissing(const std::vector<int>& pictures);
     // Keeps `canvas` as the picture's drawing, in the cache and the store, with its sticker text; an empty
     // text removes the stored sticker list.
-    static void Save(int nPictureIdx, std::shared_ptr<platform::Texture> canvas, const std::string& stickerText);
+    static void Save(int nPictureIdx, std::shared_ptr<platform::Texture> canvas,
+                     const std::string& stickerText);
     // Forgets the saved drawing and stickers, so the picture starts again from a blank copy.
     static void Delete(int nPictureIdx);
     static std::vector<StickerRecord> Stickers(int nPictureIdx);

@@ -21,11 +21,17 @@ void PictureLocks::Load() {
     ReadUnlockText(store.GetString(kUnlockKey), Unlocks);
 }
 
-void PictureLocks::Save() { PrefStore::Current().SetString(kUnlockKey, Text()); }
+void PictureLocks::Save() {
+    PrefStore::Current().SetString(kUnlockKey, Text());
+}
 
-std::string PictureLocks::Text() { return WriteUnlockText(Unlocks); }
+std::string PictureLocks::Text() {
+    return WriteUnlockText(Unlocks);
+}
 
-bool PictureLocks::IsLocked(int64_t nUnlock, int64_t now) { return nUnlock != -1 && nUnlock < now; }
+bool PictureLocks::IsLocked(int64_t nUnlock, int64_t now) {
+    return nUnlock != -1 && nUnlock < now;
+}
 
 bool PictureLocks::IsLocked(int nPictureIdx) {
     if (nPictureIdx < 0 || nPictureIdx >= kUnlockCount) return false;
@@ -39,4 +45,6 @@ void PictureLocks::Unlock(int nPictureIdx) {
     if (s_changed) s_changed();
 }
 
-void PictureLocks::SetChangeHandler(void (*handler)()) { s_changed = handler; }
+void PictureLocks::SetChangeHandler(void (*handler)()) {
+    s_changed = handler;
+}

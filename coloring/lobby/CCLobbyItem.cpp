@@ -37,14 +37,17 @@ void CCLobbyItem::Refresh(CCLobbyItem* item, int nPictureIdx, bool bDecode) {
     item->ShowStickers(nPictureIdx);
 }
 
-void CCLobbyItem::ShowLine(int nPictureIdx) { ShowTexture(m_utLine.Get(), Drawings::Line(nPictureIdx)); }
+void CCLobbyItem::ShowLine(int nPictureIdx) {
+    ShowTexture(m_utLine.Get(), Drawings::Line(nPictureIdx));
+}
 
 void CCLobbyItem::ShowDrawing(int nPictureIdx, bool bDecode) {
     if (!Drawings::HasDrawing(nPictureIdx)) {
         if (m_goReset) m_goReset->SetActive(false);
         return;
     }
-    if (auto drawing = Drawings::Drawing(nPictureIdx, bDecode); drawing && m_utDraw) m_utDraw->SetTexture(drawing);
+    if (auto drawing = Drawings::Drawing(nPictureIdx, bDecode); drawing && m_utDraw)
+        m_utDraw->SetTexture(drawing);
     if (m_goReset) m_goReset->SetActive(true);
     ShowTexture(m_utResetLine.Get(), m_utLine ? m_utLine->GetTexture() : nullptr);
     if (m_ResetCmd) m_ResetCmd->nVal_0 = nPictureIdx;

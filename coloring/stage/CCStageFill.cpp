@@ -2,9 +2,9 @@
 
 #include "coloring/fill/Brush.h"
 #include "coloring/fill/BucketFill.h"
-#include "coloring/stage/CCStage.h"
 #include "coloring/fill/FillLiteral.h"
 #include "coloring/fill/OpenMask.h"
+#include "coloring/stage/CCStage.h"
 
 using namespace platform;
 

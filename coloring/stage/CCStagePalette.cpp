@@ -1,6 +1,6 @@
 #include "coloring/fill/Brush.h"
-#include "coloring/stage/CCStage.h"
 #include "coloring/fill/ColorTable.h"
+#include "coloring/stage/CCStage.h"
 
 using namespace platform;
 
@@ -12,8 +12,8 @@ void CCStage::cmdSelectColor(int a, int, const std::string&, Node*) {
     nCurToolIdx = a;
     nCurToolSubIdx = a == 0 ? 0 : 5;
     m_eToolType = a == TOOL_PATTERN_0 || a == TOOL_PATTERN_1 ? eToolType::Pattern
-                 : a == TOOL_STICKER                      ? eToolType::Sticker
-                                                          : eToolType::Bucket;
+                  : a == TOOL_STICKER                        ? eToolType::Sticker
+                                                             : eToolType::Bucket;
     Brush::SetColor(GetColor(nCurToolIdx, nCurToolSubIdx));
     CCStage* stage = m_This.Get();
     if (!stage) return;

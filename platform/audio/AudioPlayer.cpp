@@ -21,18 +21,24 @@ std::shared_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file
     return std::make_shared<AudioClip>(file);
 }
 
-AudioDevice* AudioDevice::Current() { return g_device; }
+AudioDevice* AudioDevice::Current() {
+    return g_device;
+}
 void AudioDevice::SetCurrent(AudioDevice* device) {
     g_device = device;
     PushOutput();
 }
 
-float AudioOutput::Volume() { return g_volume; }
+float AudioOutput::Volume() {
+    return g_volume;
+}
 void AudioOutput::SetVolume(float volume) {
     g_volume = std::clamp(volume, 0.0f, 1.0f);
     PushOutput();
 }
-bool AudioOutput::Paused() { return g_paused; }
+bool AudioOutput::Paused() {
+    return g_paused;
+}
 void AudioOutput::SetPaused(bool paused) {
     g_paused = paused;
     PushOutput();

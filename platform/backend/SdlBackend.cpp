@@ -11,10 +11,10 @@
 #include "platform/backend/SdlRenderer.h"
 #include "platform/backend/SdlText.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/EventSystem.h"
 #include "platform/os/Log.h"
 #include "platform/os/Url.h"
 #include "platform/render/Renderer.h"
-#include "platform/input/EventSystem.h"
 
 namespace platform {
 
@@ -67,16 +67,21 @@ public:
         bool running = true;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_APP_WILLENTERBACKGROUND: m_backgrounded = true; break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
+                case SDL_APP_WILLENTERBACKGROUND:
+                    m_backgrounded = true;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                    events.Queue({e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up, 0,
-                                  MouseToScreen(e.button.x, e.button.y)});
+                    events.Queue(
+                        {e.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up, 0,
+                         MouseToScreen(e.button.x, e.button.y)});
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -93,8 +98,11 @@ public:
                 }
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
-                case SDL_FINGERUP: Finger(e.tfinger, e.type, events); break;
-                default: break;
+                case SDL_FINGERUP:
+                    Finger(e.tfinger, e.type, events);
+                    break;
+                default:
+                    break;
             }
         }
         return running;
@@ -112,11 +120,12 @@ public:
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         auto shot = std::make_shared<Texture>(w, h);
         std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), w * 4) != 0) return nullptr;
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), w * 4) != 0)
+            return nullptr;
         auto bytes = shot->Bytes();
         for (int y = 0; y < h; ++y)
-            std::memcpy(bytes.data() + static_cast<size_t>(h - 1 - y) * w * 4, rows.data() + static_cast<size_t>(y) * w * 4,
-                        static_cast<size_t>(w) * 4);
+            std::memcpy(bytes.data() + static_cast<size_t>(h - 1 - y) * w * 4,
+                        rows.data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
         if (!m_headless) SDL_RenderPresent(m_renderer);
         return shot;
     }

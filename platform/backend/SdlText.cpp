@@ -33,7 +33,7 @@ std::shared_ptr<Texture> SdlText::Render(const TextStyle& style, std::string_vie
     if (!m_ready || text.empty()) return nullptr;
     TTF_Font* font = Font(style.font, style.pixelSize);
     if (!font) return nullptr;
-    int align = style.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT
+    int align = style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                 : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                   : TTF_WRAPPED_ALIGN_CENTER;
     TTF_SetFontWrappedAlign(font, align);
@@ -49,7 +49,8 @@ std::shared_ptr<Texture> SdlText::Render(const TextStyle& style, std::string_vie
     auto bytes = texture->Bytes();
     for (int y = 0; y < rgba->h; ++y) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-        std::memcpy(bytes.data() + static_cast<size_t>(rgba->h - 1 - y) * rgba->w * 4, row, size_t(rgba->w) * 4);
+        std::memcpy(bytes.data() + static_cast<size_t>(rgba->h - 1 - y) * rgba->w * 4, row,
+                    size_t(rgba->w) * 4);
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);

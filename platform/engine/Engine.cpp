@@ -43,7 +43,9 @@ Engine::~Engine() {
     g_reportedMissing = false;
 }
 
-Engine* Engine::Current() { return g_engine; }
+Engine* Engine::Current() {
+    return g_engine;
+}
 
 void Engine::StartSequence(Component& host, Task task) {
     // A destroyed host is gone at once, though it is freed only at the end of the frame.

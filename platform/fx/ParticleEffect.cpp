@@ -67,7 +67,8 @@ void ParticleEffect::Emit() {
     p.size1 = sizeEnd * s;
     p.phase = u(m_rng) * 6.2831853f;
     p.sprite = sprites.empty() ? -1 : static_cast<int>(u(m_rng) * sprites.size()) % int(sprites.size());
-    p.color = colors.empty() ? Color::White() : colors[static_cast<size_t>(u(m_rng) * colors.size()) % colors.size()];
+    p.color = colors.empty() ? Color::White()
+                             : colors[static_cast<size_t>(u(m_rng) * colors.size()) % colors.size()];
     m_particles.push_back(p);
 }
 

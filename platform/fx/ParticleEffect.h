@@ -37,9 +37,9 @@ public:
     Vec2 speedMin{-20, 40}, speedMax{20, 90};
     Vec2 gravity{0, 0};
     float sizeStart = 48, sizeEnd = 48, sizeJitter = 0.3f;
-    float spin = 0;  // unused by the renderer, kept for templates that vary it
+    float spin = 0;                        // unused by the renderer, kept for templates that vary it
     float fadeIn = 0.15f, fadeOut = 0.3f;  // fractions of the lifetime
-    float wobble = 0;  // sideways sway amplitude in units
+    float wobble = 0;                      // sideways sway amplitude in units
     bool playOnAwake = false;
     bool loop = true;
     float duration = 1;  // emitting time of a non-looping effect

@@ -95,10 +95,18 @@ void EventSystem::Dispatch(Node& root) {
     m_frame.clear();
     for (const auto& in : frame) {
         switch (in.kind) {
-            case PointerInput::Kind::Down: OnDown(root, in); break;
-            case PointerInput::Kind::Move: OnMove(in); break;
-            case PointerInput::Kind::Up: OnUp(root, in); break;
-            case PointerInput::Kind::Wheel: OnWheel(root, in); break;
+            case PointerInput::Kind::Down:
+                OnDown(root, in);
+                break;
+            case PointerInput::Kind::Move:
+                OnMove(in);
+                break;
+            case PointerInput::Kind::Up:
+                OnUp(root, in);
+                break;
+            case PointerInput::Kind::Wheel:
+                OnWheel(root, in);
+                break;
         }
     }
 }

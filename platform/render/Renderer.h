@@ -30,9 +30,9 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    std::string font;     // resource path of the font, without extension
-    int pixelSize = 32;   // in screen pixels
-    int wrapWidth = 0;    // in screen pixels; 0 keeps each line whole
+    std::string font;    // resource path of the font, without extension
+    int pixelSize = 32;  // in screen pixels
+    int wrapWidth = 0;   // in screen pixels; 0 keeps each line whole
     TextAlign align = TextAlign::Left;
     bool operator==(const TextStyle&) const = default;
 };

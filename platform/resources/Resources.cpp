@@ -26,7 +26,9 @@ void Resources::SetRoot(const fs::path& root) {
     ClearCache();
 }
 
-const fs::path& Resources::Root() { return RootPath(); }
+const fs::path& Resources::Root() {
+    return RootPath();
+}
 
 std::optional<fs::path> Resources::Resolve(std::string_view path, std::span<const char* const> exts) {
     if (!SafeRelative(path)) return std::nullopt;
@@ -45,7 +47,9 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::span<cons
     return std::nullopt;
 }
 
-void Resources::ClearCache() { Cache().clear(); }
+void Resources::ClearCache() {
+    Cache().clear();
+}
 
 std::map<Resources::Key, std::shared_ptr<void>>& Resources::Cache() {
     static std::map<Key, std::shared_ptr<void>> cache;

@@ -44,13 +44,15 @@ public:
         auto& cache = Cache();
         if (auto it = cache.find(key); it != cache.end()) return std::static_pointer_cast<T>(it->second);
         std::shared_ptr<T> loaded;
-        if (auto file = Resolve(path, ResourceTraits<T>::Extensions())) loaded = ResourceTraits<T>::LoadFile(*file);
+        if (auto file = Resolve(path, ResourceTraits<T>::Extensions()))
+            loaded = ResourceTraits<T>::LoadFile(*file);
         if (loaded) cache[key] = loaded;
         return loaded;
     }
 
     // The file behind a resource path, if it exists inside the resources folder.
-    static std::optional<std::filesystem::path> Resolve(std::string_view path, std::span<const char* const> exts);
+    static std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                        std::span<const char* const> exts);
     static void ClearCache();
 
 private:

@@ -26,7 +26,8 @@ public:
     virtual bool HandlesPointer(PointerEventType) const { return false; }
     virtual void OnPointer(PointerEventType, const PointerEventData&) {}
     // Told of a press under the node that would receive the drag, before anything else; returning true
-    // takes the press for itself, so the release that follows clicks nothing (a finger stopping a coasting list).
+    // takes the press for itself, so the release that follows clicks nothing (a finger stopping a coasting
+    // list).
     virtual bool OnPotentialDrag(const PointerEventData&) { return false; }
     // Called on components of a camera's node before the camera draws.
     virtual void OnPreRender(Renderer&) {}

@@ -14,7 +14,9 @@ Node::~Node() {
     for (auto& child : m_children) child->m_parent = nullptr;
 }
 
-std::shared_ptr<Node> Node::Create(std::string name) { return std::make_shared<Node>(std::move(name)); }
+std::shared_ptr<Node> Node::Create(std::string name) {
+    return std::make_shared<Node>(std::move(name));
+}
 
 bool Node::ActiveInHierarchy() const {
     for (const Node* n = this; n; n = n->m_parent)

@@ -29,16 +29,22 @@ void Camera::Fields(FieldBinder& f) {
     f.Color("clearColor", clearColor);
 }
 
-void Camera::Awake() { Cameras().push_back(this); }
+void Camera::Awake() {
+    Cameras().push_back(this);
+}
 
-void Camera::OnDestroy() { std::erase(Cameras(), this); }
+void Camera::OnDestroy() {
+    std::erase(Cameras(), this);
+}
 
 Rect Camera::PixelViewport() const {
     float w = float(Screen::Width()), h = float(Screen::Height());
     return {viewport.x * w, viewport.y * h, viewport.w * w, viewport.h * h};
 }
 
-float Camera::PixelsPerUnit() const { return PixelViewport().h / kDesignHeight; }
+float Camera::PixelsPerUnit() const {
+    return PixelViewport().h / kDesignHeight;
+}
 
 Vec2 Camera::ScreenToWorld(Vec2 screen) const {
     Rect vp = PixelViewport();

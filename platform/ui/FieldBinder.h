@@ -14,7 +14,8 @@
 namespace platform {
 
 // The visitor through which a component declares its template fields once:
-//   void Fields(FieldBinder& f) override { f.Node("goUIForm", goUIForm); f.Ref("master_slider", master_slider); }
+//   void Fields(FieldBinder& f) override { f.Node("goUIForm", goUIForm); f.Ref("master_slider",
+//   master_slider); }
 // The template loader uses it to set fields from JSON, and to check that a template names no unknown field.
 class FieldBinder {
 public:
@@ -46,12 +47,13 @@ public:
     }
     template <class T>
     void RefArray(const char* name, std::vector<platform::Ref<T>>& value) {
-        ComponentRefArray(name, [&value](size_t count) { value.assign(count, {}); },
-                          [&value](size_t i, Component* c) {
-                              T* t = dynamic_cast<T*>(c);
-                              if (t) value[i] = platform::Ref<T>(t);
-                              return t != nullptr;
-                          });
+        ComponentRefArray(
+            name, [&value](size_t count) { value.assign(count, {}); },
+            [&value](size_t i, Component* c) {
+                T* t = dynamic_cast<T*>(c);
+                if (t) value[i] = platform::Ref<T>(t);
+                return t != nullptr;
+            });
     }
 
 protected:

@@ -11,7 +11,11 @@ std::array<NodeRef, static_cast<size_t>(Layer::Count)>& Table() {
 }
 }  // namespace
 
-Node* Layers::Get(Layer layer) { return Table()[static_cast<size_t>(layer)].Get(); }
-void Layers::Set(Layer layer, Node* node) { Table()[static_cast<size_t>(layer)] = NodeRef(node); }
+Node* Layers::Get(Layer layer) {
+    return Table()[static_cast<size_t>(layer)].Get();
+}
+void Layers::Set(Layer layer, Node* node) {
+    Table()[static_cast<size_t>(layer)] = NodeRef(node);
+}
 
 }  // namespace platform

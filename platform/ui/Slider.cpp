@@ -34,7 +34,8 @@ void Slider::Refresh() {
 }
 
 bool Slider::HandlesPointer(PointerEventType type) const {
-    return type == PointerEventType::Down || type == PointerEventType::BeginDrag || type == PointerEventType::Drag;
+    return type == PointerEventType::Down || type == PointerEventType::BeginDrag ||
+           type == PointerEventType::Drag;
 }
 
 void Slider::OnPointer(PointerEventType, const PointerEventData& data) {

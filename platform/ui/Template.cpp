@@ -19,7 +19,8 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kEventNames[] = {"pointerDown", "pointerUp", "click", "beginDrag", "drag", "endDrag", "scroll"};
+const char* const kEventNames[] = {"pointerDown", "pointerUp", "click", "beginDrag",
+                                   "drag",        "endDrag",   "scroll"};
 static_assert(std::size(kEventNames) == static_cast<size_t>(PointerEventType::Count));
 
 int EventIndex(std::string_view name) {
@@ -44,7 +45,9 @@ public:
     void Sprite(const char* n, platform::Sprite&) override { names.insert(n); }
     void SpriteArray(const char* n, std::vector<platform::Sprite>&) override { names.insert(n); }
     void Texture(const char* n, std::shared_ptr<platform::Texture>&) override { names.insert(n); }
-    void TextureArray(const char* n, std::vector<std::shared_ptr<platform::Texture>>&) override { names.insert(n); }
+    void TextureArray(const char* n, std::vector<std::shared_ptr<platform::Texture>>&) override {
+        names.insert(n);
+    }
     void Callback(const char* n, std::function<void()>&) override { names.insert(n); }
 
 protected:
@@ -59,7 +62,8 @@ bool ParseColor(const json& v, platform::Color& out) {
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
         for (auto& x : v)
             if (!x.is_number()) return false;
-        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+               v.size() == 4 ? v[3].get<float>() : 1.0f};
         return true;
     }
     if (v.is_string()) {
@@ -131,10 +135,11 @@ public:
         if (auto* j = Find(n); j && !ParseColor(*j, v)) Fail(n, "is not a colour");
     }
     void ColorArray(const char* n, std::vector<platform::Color>& v) override {
-        ForArray(n, [&](size_t count) { v.assign(count, {}); },
-                 [&](size_t i, const json& e) {
-                     if (!ParseColor(e, v[i])) Fail(n, "is not a list of colours");
-                 });
+        ForArray(
+            n, [&](size_t count) { v.assign(count, {}); },
+            [&](size_t i, const json& e) {
+                if (!ParseColor(e, v[i])) Fail(n, "is not a list of colours");
+            });
     }
     void Vec2(const char* n, platform::Vec2& v) override {
         if (auto* j = Find(n)) {
@@ -148,28 +153,31 @@ public:
         if (auto* j = Get(n, json::value_t::string)) v = Path(n, j->get<std::string>());
     }
     void NodeArray(const char* n, std::vector<NodeRef>& v) override {
-        ForArray(n, [&](size_t count) { v.assign(count, {}); },
-                 [&](size_t i, const json& e) {
-                     if (e.is_string()) v[i] = Path(n, e.get<std::string>());
-                 });
+        ForArray(
+            n, [&](size_t count) { v.assign(count, {}); },
+            [&](size_t i, const json& e) {
+                if (e.is_string()) v[i] = Path(n, e.get<std::string>());
+            });
     }
     void Sprite(const char* n, platform::Sprite& v) override {
         if (auto* j = Get(n, json::value_t::string)) v = LoadSprite(n, j->get<std::string>());
     }
     void SpriteArray(const char* n, std::vector<platform::Sprite>& v) override {
-        ForArray(n, [&](size_t count) { v.assign(count, {}); },
-                 [&](size_t i, const json& e) {
-                     if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>());
-                 });
+        ForArray(
+            n, [&](size_t count) { v.assign(count, {}); },
+            [&](size_t i, const json& e) {
+                if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>());
+            });
     }
     void Texture(const char* n, std::shared_ptr<platform::Texture>& v) override {
         if (auto* j = Get(n, json::value_t::string)) v = LoadSprite(n, j->get<std::string>()).texture;
     }
     void TextureArray(const char* n, std::vector<std::shared_ptr<platform::Texture>>& v) override {
-        ForArray(n, [&](size_t count) { v.assign(count, {}); },
-                 [&](size_t i, const json& e) {
-                     if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>()).texture;
-                 });
+        ForArray(
+            n, [&](size_t count) { v.assign(count, {}); },
+            [&](size_t i, const json& e) {
+                if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>()).texture;
+            });
     }
     void Callback(const char* n, std::function<void()>& v) override {
         if (auto* j = Get(n, json::value_t::string)) {
@@ -186,7 +194,8 @@ protected:
     void ComponentRefArray(const char* n, const std::function<void(size_t)>& resize,
                            const std::function<bool(size_t, Component*)>& assign) override {
         ForArray(n, resize, [&](size_t i, const json& e) {
-            if (e.is_string()) AssignComponent(n, e.get<std::string>(), [&](Component* c) { return assign(i, c); });
+            if (e.is_string())
+                AssignComponent(n, e.get<std::string>(), [&](Component* c) { return assign(i, c); });
         });
     }
 
@@ -222,7 +231,8 @@ private:
         if (!node) Fail(n, "names no node '" + path + "'");
         return node;
     }
-    void AssignComponent(const char* n, const std::string& path, const std::function<bool(Component*)>& assign) {
+    void AssignComponent(const char* n, const std::string& path,
+                         const std::function<bool(Component*)>& assign) {
         platform::Node* node = Path(n, path);
         if (!node) return;
         for (auto& c : node->Components())
@@ -245,8 +255,8 @@ private:
     std::string& m_error;
 };
 
-const std::set<std::string, std::less<>> kNodeKeys = {"name", "active", "pos", "scale", "size",
-                                                      "pivot", "clip", "components", "on", "children"};
+const std::set<std::string, std::less<>> kNodeKeys = {"name",  "active", "pos",        "scale", "size",
+                                                      "pivot", "clip",   "components", "on",    "children"};
 
 // A rect value: an array of `min`..`max` numbers, or (for scale) one number.
 bool NumbersOk(const json& node, const char* key, size_t min, size_t max, bool scalarOk) {
@@ -265,8 +275,11 @@ bool Validate(const json& node, std::string& error) {
         if (!kNodeKeys.count(key)) return (error = "unknown node key '" + key + "'"), false;
     if (!NumbersOk(node, "pos", 2, 3, false) || !NumbersOk(node, "scale", 2, 3, true) ||
         !NumbersOk(node, "size", 2, 2, false) || !NumbersOk(node, "pivot", 2, 2, false))
-        return (error = "node '" + node.value("name", std::string{}) + "' has a bad pos, scale, size or pivot"), false;
-    if (auto it = node.find("name"); it != node.end() && !it->is_string()) return (error = "a name is not a text"), false;
+        return (error =
+                    "node '" + node.value("name", std::string{}) + "' has a bad pos, scale, size or pivot"),
+               false;
+    if (auto it = node.find("name"); it != node.end() && !it->is_string())
+        return (error = "a name is not a text"), false;
     for (const char* flag : {"active", "clip"})
         if (auto it = node.find(flag); it != node.end() && !it->is_boolean())
             return (error = std::string("'") + flag + "' is not true or false"), false;
@@ -288,7 +301,8 @@ bool Validate(const json& node, std::string& error) {
     if (auto it = node.find("on"); it != node.end()) {
         if (!it->is_object()) return (error = "'on' is not an object"), false;
         for (auto& [key, value] : it->items())
-            if (EventIndex(key) < 0 || !value.is_string()) return (error = "bad event binding '" + key + "'"), false;
+            if (EventIndex(key) < 0 || !value.is_string())
+                return (error = "bad event binding '" + key + "'"), false;
     }
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) return (error = "'children' is not an array"), false;
@@ -315,7 +329,8 @@ std::shared_ptr<Node> Build(const json& j, std::vector<Pending>& pending) {
     if (auto it = j.find("pos"); it != j.end()) node->localPosition = ReadVec3(*it, {0, 0, 0});
     if (auto it = j.find("scale"); it != j.end()) node->localScale = ReadVec3(*it, Vec3::One());
     if (auto it = j.find("size"); it != j.end()) node->size = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    if (auto it = j.find("pivot"); it != j.end()) node->pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+    if (auto it = j.find("pivot"); it != j.end())
+        node->pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
     node->clipChildren = j.value("clip", false);
     if (auto it = j.find("components"); it != j.end())
         for (auto& comp : *it) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/shell/Cmd.h"
 #include "app/Lobby.h"
 #include "app/Main.h"
+#include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
 #include "coloring/drawings/CrayonColoringTbl.h"
 #include "sound/Option.h"

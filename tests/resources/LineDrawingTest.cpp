@@ -109,7 +109,8 @@ Regions FindRegions(const std::vector<uint8_t>& alpha) {
             regions.sizes.push_back(0);
         }
         regions.sizes[index[root]] += runs[i].x1 - runs[i].x0;
-        for (int x = runs[i].x0; x < runs[i].x1; ++x) regions.pixel[size_t(runs[i].y) * kWidth + x] = index[root];
+        for (int x = runs[i].x0; x < runs[i].x1; ++x)
+            regions.pixel[size_t(runs[i].y) * kWidth + x] = index[root];
         if (runs[i].y == 0 && runs[i].x0 == 0) regions.background = index[root];
     }
     return regions;

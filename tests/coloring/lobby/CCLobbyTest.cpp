@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/shell/Cmd.h"
 #include "app/Script.h"
+#include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/CCLobbyItem.h"

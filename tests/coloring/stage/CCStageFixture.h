@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/shell/UIMgr.h"
-#include "coloring/lobby/CCLobby.h"
 #include "coloring/drawings/CrayonColoringTbl.h"
 #include "coloring/fill/Brush.h"
+#include "coloring/lobby/CCLobby.h"
 #include "common/MsgBox.h"
 #include "platform/input/InputState.h"
 #include "platform/os/Base64.h"

@@ -7,7 +7,6 @@ namespace {
 
 constexpr int P0 = CCStage::TOOL_PATTERN_0, P1 = CCStage::TOOL_PATTERN_1;
 
-
 // --- The colour table ---------------------------------------------------------------------------------
 
 // The 108 shades as the description lists them: a row per shade, "r g b" for each of the nine families.
