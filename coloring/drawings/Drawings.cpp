@@ -76,7 +76,6 @@ bool Drawings::HasDrawing(int nPictureIdx) {
 }
 
 std::shared_ptr<Texture> Drawings::Drawing(int nPictureIdx, bool decode) {
-    if (!HasDrawing(nPictureIdx)) return nullptr;
     if (auto it = mapColor.find(nPictureIdx); it != mapColor.end() && it->second) return it->second;
     if (!decode) return nullptr;
     auto decoded = Decode(PrefStore::Current().GetString(DrawingKey(nPictureIdx)));

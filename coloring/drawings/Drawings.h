@@ -40,7 +40,7 @@ public:
     static std::string Encode(const platform::Texture& drawing);
 
     static bool HasDrawing(int nPictureIdx);
-    // The saved drawing: nullptr when the store has none, else the cached texture, else (with `decode`) the
+    // The saved drawing of a picture that has one (HasDrawing): the cached texture, else (with `decode`) the
     // stored text decoded and cached; nullptr when it does not decode.
     static std::shared_ptr<platform::Texture> Drawing(int nPictureIdx, bool decode = true);
     // Decodes, on worker threads, the saved drawings of `pictures` that the cache lacks.

@@ -6,14 +6,15 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/ImageView.h"
+#include "tests/platform/ui/TestList.h"
 
 using namespace platform;
 
 namespace {
 
 // A scrolling list as the engine delivers pointer input to it: which touches drag it and which tap what is
-// in it. A 720 x 1280 screen whose pixels are design units offset by (360, 640); a list of 600 units with
-// 3000 units of content, its top at the top of the viewport.
+// in it. A 720 x 1280 screen whose pixels are design units offset by (360, 640), and the test list
+// (TestList.h).
 class ScrollListInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -22,23 +23,9 @@ protected:
         auto cam = Node::Create("Camera");
         cam->AddComponent<Camera>();
         root.AddChild(cam);
-        auto viewport = Node::Create("List");
-        viewport->size = {400, 600};
-        auto content = Node::Create("Content");
-        content->size = {400, 3000};
-        content->pivot = {0.5f, 1};
-        content->localPosition.y = 300;
-        auto tile = Node::Create("Tile");
-        tile->size = {400, 100};
-        tile->localPosition.y = -50;
-        tile->AddComponent<ImageView>();
-        content->AddChild(tile);
-        viewport->AddChild(content);
-        viewport->AddComponent<ImageView>()->color = {1, 1, 1, 0};
-        list = viewport->AddComponent<ScrollList>();
-        list->content = content;
-        root.AddChild(viewport);
-        contentNode = content.get();
+        TestList made = TestList::AddTo(root);
+        list = made.list;
+        contentNode = made.content;
         engine.Frame();
     }
 

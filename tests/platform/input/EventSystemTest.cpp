@@ -8,6 +8,7 @@
 
 #include "platform/os/Log.h"
 #include "platform/scene/Scene.h"
+#include "tests/platform/scene/TestNodes.h"
 
 namespace platform {
 namespace {
@@ -71,19 +72,10 @@ class EventSystemTest : public testing::Test {
 protected:
     void SetUp() override { bot = &Add(scene.Root(), "Bot"); }
 
-    Node& Add(Node& parent, const std::string& name) {
-        auto node = Node::Create(name);
-        Node& raw = *node;
-        parent.AddChild(std::move(node));
-        return raw;
-    }
+    Node& Add(Node& parent, const std::string& name) { return AddNode(parent, name); }
     // A raycast target of `size` centred on design point (x, y).
     Node& AddTarget(Node& parent, const std::string& name, float x, float y, Vec2 size = {100, 100}) {
-        Node& node = Add(parent, name);
-        node.localPosition = {x, y, 0};
-        node.size = size;
-        node.AddComponent<Target>();
-        return node;
+        return AddBox<Target>(parent, name, x, y, size);
     }
     void Bind(Node& node, std::initializer_list<Type> types) {
         for (Type type : types)

@@ -7,6 +7,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/ImageView.h"
+#include "tests/platform/scene/TestNodes.h"
 
 namespace platform {
 namespace {
@@ -17,19 +18,9 @@ protected:
         bot = &Add(scene.Root(), "Bot");
         top = &Add(scene.Root(), "Top");
     }
-    Node& Add(Node& parent, const std::string& name) {
-        auto node = Node::Create(name);
-        Node& raw = *node;
-        parent.AddChild(std::move(node));
-        return raw;
-    }
-    // An image of `size` centred on design point (x, y).
+    Node& Add(Node& parent, const std::string& name) { return AddNode(parent, name); }
     Node& Image(Node& parent, const std::string& name, float x, float y, Vec2 size = {100, 100}) {
-        Node& node = Add(parent, name);
-        node.localPosition = {x, y, 0};
-        node.size = size;
-        node.AddComponent<ImageView>();
-        return node;
+        return AddBox<ImageView>(parent, name, x, y, size);
     }
     Node* Hit(float x, float y) { return Raycast(scene.Root(), {x, y}); }
 

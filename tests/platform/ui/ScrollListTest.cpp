@@ -6,32 +6,19 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/ImageView.h"
+#include "tests/platform/ui/TestList.h"
 
 namespace platform {
 namespace {
 
-// A list of 600 units with 3000 units of content, its top at the top of the viewport. Pointer events come
-// one a frame, as the event system delivers them: a frame advances the clock, delivers, then updates.
+// The test list (TestList.h), with pointer events one a frame as the event system delivers them: a frame
+// advances the clock, delivers, then updates.
 class ScrollListTest : public testing::Test {
 protected:
     void SetUp() override {
-        auto viewport = Node::Create("List");
-        viewport->size = {400, 600};
-        auto content = Node::Create("Content");
-        content->size = {400, 3000};
-        content->pivot = {0.5f, 1};
-        content->localPosition.y = 300;
-        auto tile = Node::Create("Tile");
-        tile->size = {400, 100};
-        tile->localPosition.y = -50;
-        tile->AddComponent<ImageView>();
-        content->AddChild(tile);
-        viewport->AddChild(content);
-        viewport->AddComponent<ImageView>()->color = {1, 1, 1, 0};
-        list = viewport->AddComponent<ScrollList>();
-        list->content = content;
-        scene.Root().AddChild(viewport);
-        contentNode = content.get();
+        TestList made = TestList::AddTo(scene.Root());
+        list = made.list;
+        contentNode = made.content;
         Frame();
     }
 
