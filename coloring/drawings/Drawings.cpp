@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -9,7 +13,9 @@
 
 #include "app/shell/UIMgr.h"
 #include "platform/os/Base64.h"
+#include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
+#include "platform/render/Downscale.h"
 #include "platform/render/Png.h"
 #include "platform/resources/Resources.h"
 #include "platform/store/PrefStore.h"
@@ -18,8 +24,11 @@
 
 using namespace platform;
 
-std::map<int, std::shared_ptr<Texture>> Drawings::mapLine;
-std::map<int, std::shared_ptr<Texture>> Drawings::mapColor;
+TextureCache Drawings::mapLine{1};
+TextureCache Drawings::mapColor{1};
+// Two grids' screens of tiles: what is shown and what was just scrolled past or fetched ahead.
+TextureCache Drawings::thumbLine{24};
+TextureCache Drawings::thumbColor{24};
 int Drawings::m_nCurrent = 0;
 
 namespace {
@@ -41,10 +50,143 @@ void ParallelFor(size_t count, const Job& job) {
     }
     work();
 }
+
+// A tile's picture at the design size: the 720 x 864 page at the tile's scale of 0.41.
+constexpr int kDefaultThumbWidth = 295, kDefaultThumbHeight = 354;
+int g_thumbWidth = kDefaultThumbWidth, g_thumbHeight = kDefaultThumbHeight;
+// Bumped whenever what a tile image is made from changes, so that work started before is thrown away: for
+// everything (a new run, another thumbnail size) and per picture (its drawing saved or deleted).
+uint64_t g_generation = 1;
+std::map<int, uint64_t> g_drawingGeneration;
+
+uint64_t DrawingGeneration(int picture) {
+    auto it = g_drawingGeneration.find(picture);
+    return it == g_drawingGeneration.end() ? 0 : it->second;
+}
+
+bool ThumbSized(const std::shared_ptr<Texture>& t) {
+    return t && t->Width() == g_thumbWidth && t->Height() == g_thumbHeight;
+}
+
+// One tile image to make off the main thread, from what the main thread read for it.
+struct ThumbJob {
+    int picture = 0;
+    bool line = true;
+    std::optional<std::filesystem::path> file;  // a line page
+    std::string text;                           // a stored drawing, when no full-size one is cached
+    std::shared_ptr<Texture> full;              // a cached full-size image
+    int width = 0, height = 0;
+    uint64_t generation = 0, drawingGeneration = 0;
+    std::shared_ptr<Texture> made;
+
+    void Make() {
+        std::shared_ptr<Texture> source = full;
+        if (!source && line && file) source = LoadPngFile(*file);
+        if (!source && !line) source = Drawings::Decode(text);
+        if (source) made = Downscale(*source, width, height);
+    }
+};
+
+std::optional<ThumbJob> JobFor(int picture, bool line) {
+    if (g_thumbWidth <= 0 || g_thumbHeight <= 0) return std::nullopt;
+    ThumbJob job;
+    job.picture = picture;
+    job.line = line;
+    job.width = g_thumbWidth;
+    job.height = g_thumbHeight;
+    job.generation = g_generation;
+    job.drawingGeneration = DrawingGeneration(picture);
+    if (line) {
+        job.full = Drawings::mapLine.Find(picture);
+        if (!job.full) job.file = Resources::Resolve(Drawings::LinePath(picture), ResourceTraits<Texture>::Extensions());
+    } else {
+        job.full = Drawings::mapColor.Find(picture);
+        if (!job.full) job.text = PrefStore::Current().GetString(Drawings::DrawingKey(picture));
+    }
+    return job;
+}
+
+// Whether the tile image a job would make is still wanted: nothing changed since, and none is cached.
+bool StillWanted(const ThumbJob& job) {
+    if (job.generation != g_generation || job.width != g_thumbWidth || job.height != g_thumbHeight)
+        return false;
+    if (!job.line && (job.drawingGeneration != DrawingGeneration(job.picture) || !Drawings::HasDrawing(job.picture)))
+        return false;
+    TextureCache& cache = job.line ? Drawings::thumbLine : Drawings::thumbColor;
+    return !cache.KnownMissing(job.picture) && !ThumbSized(cache.Find(job.picture));
+}
+
+void Keep(ThumbJob& job) {
+    (job.line ? Drawings::thumbLine : Drawings::thumbColor).Put(job.picture, std::move(job.made));
+}
+
+// Makes tile images on one background thread, oldest request first.
+class Prefetcher {
+public:
+    void Request(ThumbJob job) {
+        {
+            std::lock_guard lock(m_mutex);
+            for (const ThumbJob& queued : m_jobs)
+                if (queued.picture == job.picture && queued.line == job.line &&
+                    queued.generation == job.generation && queued.drawingGeneration == job.drawingGeneration)
+                    return;
+            m_jobs.push_back(std::move(job));
+        }
+        if (!m_thread.joinable()) m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+        m_wake.notify_one();
+    }
+
+    std::vector<ThumbJob> TakeDone() {
+        std::lock_guard lock(m_mutex);
+        return std::exchange(m_done, {});
+    }
+
+    void Cancel() {
+        std::lock_guard lock(m_mutex);
+        m_jobs.clear();
+        m_done.clear();
+    }
+
+private:
+    void Run(std::stop_token stop) {
+        for (;;) {
+            ThumbJob job;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_wake.wait(lock, stop, [&] { return !m_jobs.empty(); })) return;
+                job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+            }
+            job.Make();
+            job.full.reset();
+            std::lock_guard lock(m_mutex);
+            m_done.push_back(std::move(job));
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable_any m_wake;
+    std::deque<ThumbJob> m_jobs;
+    std::vector<ThumbJob> m_done;
+    std::jthread m_thread;  // last: stopped and joined before the queues go
+};
+
+Prefetcher& Background() {
+    static Prefetcher prefetcher;
+    return prefetcher;
+}
 }  // namespace
 
 void Drawings::ResetClassState() {
-    mapColor.clear();
+    mapLine.Clear();
+    mapColor.Clear();
+    thumbLine.Clear();
+    thumbColor.Clear();
+    Background().Cancel();
+    ++g_generation;
+    g_drawingGeneration.clear();
+    g_thumbWidth = kDefaultThumbWidth;
+    g_thumbHeight = kDefaultThumbHeight;
     m_nCurrent = 0;
 }
 
@@ -76,33 +218,23 @@ bool Drawings::HasDrawing(int nPictureIdx) {
 }
 
 std::shared_ptr<Texture> Drawings::Drawing(int nPictureIdx, bool decode) {
-    if (auto it = mapColor.find(nPictureIdx); it != mapColor.end() && it->second) return it->second;
+    if (auto cached = mapColor.Find(nPictureIdx)) return cached;
     if (!decode) return nullptr;
     auto decoded = Decode(PrefStore::Current().GetString(DrawingKey(nPictureIdx)));
-    if (decoded) mapColor[nPictureIdx] = decoded;
+    if (decoded) mapColor.Put(nPictureIdx, decoded);
     return decoded;
-}
-
-void Drawings::DecodeMissing(const std::vector<int>& pictures) {
-    PrefStore& store = PrefStore::Current();
-    std::vector<int> missing;
-    std::vector<std::string> texts;
-    for (int i : pictures) {
-        if (mapColor.count(i) || !store.HasKey(DrawingKey(i))) continue;
-        missing.push_back(i);
-        texts.push_back(store.GetString(DrawingKey(i)));
-    }
-    std::vector<std::shared_ptr<Texture>> decoded(missing.size());
-    ParallelFor(missing.size(), [&](size_t k) { decoded[k] = Decode(texts[k]); });
-    for (size_t k = 0; k < missing.size(); ++k)
-        if (decoded[k]) mapColor[missing[k]] = std::move(decoded[k]);
 }
 
 void Drawings::Save(int nPictureIdx, std::shared_ptr<Texture> canvas, const std::string& stickerText) {
     if (!canvas) return;
     PrefStore& prefs = PrefStore::Current();
     prefs.SetString(DrawingKey(nPictureIdx), Encode(*canvas));
-    mapColor[nPictureIdx] = std::move(canvas);
+    ++g_drawingGeneration[nPictureIdx];
+    if (g_thumbWidth > 0 && g_thumbHeight > 0)
+        thumbColor.Put(nPictureIdx, Downscale(*canvas, g_thumbWidth, g_thumbHeight));
+    else
+        thumbColor.Erase(nPictureIdx);
+    mapColor.Put(nPictureIdx, std::move(canvas));
     if (!stickerText.empty())
         prefs.SetString(StickerKey(nPictureIdx), stickerText);
     else
@@ -110,7 +242,9 @@ void Drawings::Save(int nPictureIdx, std::shared_ptr<Texture> canvas, const std:
 }
 
 void Drawings::Delete(int nPictureIdx) {
-    mapColor.erase(nPictureIdx);
+    mapColor.Erase(nPictureIdx);
+    thumbColor.Erase(nPictureIdx);
+    ++g_drawingGeneration[nPictureIdx];
     PrefStore::Current().DeleteKey(DrawingKey(nPictureIdx));
     PrefStore::Current().DeleteKey(StickerKey(nPictureIdx));
 }
@@ -120,27 +254,79 @@ std::vector<StickerRecord> Drawings::Stickers(int nPictureIdx) {
 }
 
 std::shared_ptr<Texture> Drawings::Line(int nPictureIdx) {
-    auto it = mapLine.find(nPictureIdx);
-    if (it == mapLine.end())
-        it = mapLine.emplace(nPictureIdx, Resources::Load<Texture>(LinePath(nPictureIdx))).first;
-    return it->second;
+    if (auto cached = mapLine.Find(nPictureIdx)) return cached;
+    if (mapLine.KnownMissing(nPictureIdx)) return nullptr;
+    auto file = Resources::Resolve(LinePath(nPictureIdx), ResourceTraits<Texture>::Extensions());
+    if (!file) LogError("Drawings: no line page " + LinePath(nPictureIdx));
+    auto loaded = file ? LoadPngFile(*file) : nullptr;
+    mapLine.Put(nPictureIdx, loaded);
+    return loaded;
 }
 
-// The resource cache is not made for worker threads, so the files are read here directly; mapLine is the
-// cache that keeps them for the run, an entry with no texture included.
-void Drawings::LoadMissingLines() {
-    std::vector<int> pictures;
-    std::vector<std::optional<std::filesystem::path>> files;
-    for (int i = 0; i < COUNT; ++i) {
-        if (mapLine.count(i)) continue;
-        pictures.push_back(i);
-        files.push_back(Resources::Resolve(LinePath(i), ResourceTraits<Texture>::Extensions()));
+void Drawings::SetThumbSize(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == g_thumbWidth && height == g_thumbHeight) return;
+    g_thumbWidth = width;
+    g_thumbHeight = height;
+    ++g_generation;
+}
+
+int Drawings::ThumbWidth() {
+    return g_thumbWidth;
+}
+
+int Drawings::ThumbHeight() {
+    return g_thumbHeight;
+}
+
+std::shared_ptr<Texture> Drawings::LineThumb(int nPictureIdx) {
+    if (auto cached = thumbLine.Find(nPictureIdx); ThumbSized(cached)) return cached;
+    if (thumbLine.KnownMissing(nPictureIdx)) return nullptr;
+    LoadThumbs({nPictureIdx});
+    return thumbLine.Find(nPictureIdx);
+}
+
+std::shared_ptr<Texture> Drawings::DrawingThumb(int nPictureIdx, bool decode) {
+    if (auto cached = thumbColor.Find(nPictureIdx); ThumbSized(cached)) return cached;
+    if (thumbColor.KnownMissing(nPictureIdx) || !HasDrawing(nPictureIdx)) return nullptr;
+    if (!decode && !mapColor.Find(nPictureIdx)) return nullptr;
+    auto job = JobFor(nPictureIdx, false);
+    if (!job) return nullptr;
+    job->Make();
+    Keep(*job);
+    return thumbColor.Find(nPictureIdx);
+}
+
+void Drawings::LoadThumbs(const std::vector<int>& pictures) {
+    std::vector<ThumbJob> jobs;
+    for (int i : pictures) {
+        if (!thumbLine.KnownMissing(i) && !ThumbSized(thumbLine.Find(i)))
+            if (auto job = JobFor(i, true)) jobs.push_back(std::move(*job));
+        if (HasDrawing(i) && !thumbColor.KnownMissing(i) && !ThumbSized(thumbColor.Find(i)))
+            if (auto job = JobFor(i, false)) jobs.push_back(std::move(*job));
     }
-    std::vector<std::shared_ptr<Texture>> loaded(pictures.size());
-    ParallelFor(pictures.size(), [&](size_t k) {
-        if (files[k]) loaded[k] = LoadPngFile(*files[k]);
-    });
-    for (size_t k = 0; k < pictures.size(); ++k) mapLine[pictures[k]] = std::move(loaded[k]);
+    ParallelFor(jobs.size(), [&](size_t k) { jobs[k].Make(); });
+    for (ThumbJob& job : jobs) Keep(job);
+}
+
+void Drawings::Prefetch(const std::vector<int>& pictures) {
+    for (int i : pictures) {
+        if (!thumbLine.Known(i))
+            if (auto job = JobFor(i, true)) Background().Request(std::move(*job));
+        if (HasDrawing(i) && !thumbColor.Known(i))
+            if (auto job = JobFor(i, false)) Background().Request(std::move(*job));
+    }
+}
+
+std::vector<int> Drawings::TakePrefetched() {
+    std::vector<int> pictures;
+    for (ThumbJob& job : Background().TakeDone()) {
+        if (!StillWanted(job)) continue;
+        Keep(job);
+        pictures.push_back(job.picture);
+    }
+    return pictures;
 }
 
 bool Drawings::IsSticker(int index) {

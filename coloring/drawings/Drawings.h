@@ -1,11 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "coloring/drawings/TextureCache.h"
 #include "coloring/fill/StickerText.h"
 #include "platform/render/Texture.h"
 #include "platform/scene/Node.h"
@@ -13,19 +13,25 @@
 // The one owner of the pictures: where a picture's line page and saved drawing are kept, how a drawing is
 // encoded for the store and decoded from it, the run's caches of both, the current picture and the placing
 // of a sticker image. The lobby's tiles and the stage read and write pictures only through this class.
+//
+// Memory stays bounded whatever the number of pictures: full-size images are held for the open picture
+// (and the last one), tiles get images at the size they are shown, made once by area averaging, and only
+// the tiles on or near the screen hold any.
 class Drawings {
 public:
     static constexpr int COUNT = 80;
 
-    // Line pages by picture; an entry may hold no texture (a page that is missing or does not decode).
-    static std::map<int, std::shared_ptr<platform::Texture>> mapLine;
-    // Decoded saved drawings by picture; the stage's save puts its live canvas here.
-    static std::map<int, std::shared_ptr<platform::Texture>> mapColor;
+    // Full-size line pages and saved drawings, for the stage: while in use, and the last one. The stage's
+    // save puts its live canvas into mapColor.
+    static TextureCache mapLine;
+    static TextureCache mapColor;
+    // Tile-size line pages and drawings: while in use, and the last few screens' worth.
+    static TextureCache thumbLine;
+    static TextureCache thumbColor;
     // The picture the child last chose in the lobby.
     static int m_nCurrent;
 
-    // Back to a fresh run: no drawing decoded, picture 0 current. The line pages stay cached: they are the
-    // same files in every run.
+    // Back to a fresh run: nothing cached or being loaded, picture 0 current.
     static void ResetClassState();
 
     // "Texture/Coloring/cc000_" and the index in two digits: the picture's line page.
@@ -40,12 +46,10 @@ public:
     static std::string Encode(const platform::Texture& drawing);
 
     static bool HasDrawing(int nPictureIdx);
-    // The saved drawing of a picture that has one (HasDrawing): the cached texture, else (with `decode`) the
-    // stored text decoded and cached; nullptr when it does not decode.
+    // The full-size saved drawing of a picture that has one (HasDrawing): the cached texture, else (with
+    // `decode`) the stored text decoded and cached; nullptr when it does not decode.
     static std::shared_ptr<platform::Texture> Drawing(int nPictureIdx, bool decode = true);
-    // Decodes, on worker threads, the saved drawings of `pictures` that the cache lacks.
-    static void DecodeMissing(const std::vector<int>& pictures);
-    // Keeps `canvas` as the picture's drawing, in the cache and the store, with its sticker text; an empty
+    // Keeps `canvas` as the picture's drawing, in the caches and the store, with its sticker text; an empty
     // text removes the stored sticker list.
     static void Save(int nPictureIdx, std::shared_ptr<platform::Texture> canvas,
                      const std::string& stickerText);
@@ -53,10 +57,23 @@ public:
     static void Delete(int nPictureIdx);
     static std::vector<StickerRecord> Stickers(int nPictureIdx);
 
-    // The line page from the cache, loading it on first use.
+    // The full-size line page, loading it when it is not cached.
     static std::shared_ptr<platform::Texture> Line(int nPictureIdx);
-    // Loads, on worker threads, every line page that the cache lacks.
-    static void LoadMissingLines();
+
+    // The pixel size of tile images; set by the lobby from the tile's size on screen.
+    static void SetThumbSize(int width, int height);
+    static int ThumbWidth();
+    static int ThumbHeight();
+    // A tile's line page and saved drawing at the thumbnail size, made when not cached (`decode` false:
+    // only what is cached or can be made from a cached full-size drawing).
+    static std::shared_ptr<platform::Texture> LineThumb(int nPictureIdx);
+    static std::shared_ptr<platform::Texture> DrawingThumb(int nPictureIdx, bool decode = true);
+    // Makes, on worker threads, the tile images of `pictures` that the caches lack, and waits for them.
+    static void LoadThumbs(const std::vector<int>& pictures);
+    // Starts making the tile images of `pictures` in the background; TakePrefetched collects them.
+    static void Prefetch(const std::vector<int>& pictures);
+    // Moves finished background images into the caches (main thread); the pictures that got one.
+    static std::vector<int> TakePrefetched();
 
     // A placed sticker under `parent`: the sticker template at (x, y) showing sticker `index` of the sticker
     // list at its own size, named with the number; nullptr for a number outside the list.

@@ -1,5 +1,7 @@
 #include "coloring/lobby/CCLobby.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/shell/Cmd.h"
@@ -7,14 +9,15 @@
 #include "platform/os/DeviceClock.h"
 #include "platform/os/NumberText.h"
 #include "platform/resources/Resources.h"
+#include "platform/ui/Camera.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Template.h"
 
 using namespace platform;
 
 std::array<int64_t, CCLobby::LOBBY_ITEM_CNT>& CCLobby::Unlocks = PictureLocks::Unlocks;
-std::map<int, std::shared_ptr<Texture>>& CCLobby::mapLine = Drawings::mapLine;
-std::map<int, std::shared_ptr<Texture>>& CCLobby::mapColor = Drawings::mapColor;
+TextureCache& CCLobby::mapLine = Drawings::mapLine;
+TextureCache& CCLobby::mapColor = Drawings::mapColor;
 float CCLobby::m_fScrollViewVal = 0;
 Ref<CCLobby> CCLobby::m_This;
 
@@ -65,7 +68,6 @@ void CCLobby::CreateItems() {
     Node* content = m_goScrollViewContent.Get();
     auto tpl = Resources::Load<Template>("00_Prefab/UI/pf_CCLobbyItem");
     if (!content || !tpl) return;
-    Drawings::LoadMissingLines();
     for (int i = 0; i < LOBBY_ITEM_CNT; ++i) {
         Node* tile = tpl->Instantiate(*content);
         if (!tile) return;
@@ -74,9 +76,64 @@ void CCLobby::CreateItems() {
         CCLobbyItem* item = tile->GetComponent<CCLobbyItem>();
         aItem[i] = item;
         if (item && item->m_Cmd) item->m_Cmd->nVal_0 = i;
-        if (item) item->ShowLine(i);
         tile->localPosition = ItemPosition(i);
     }
+    ChooseThumbSize();
+}
+
+// Tile images at the pixel size the tile's picture covers on this screen.
+void CCLobby::ChooseThumbSize() {
+    CCLobbyItem* item = aItem[0].Get();
+    Camera* camera = Camera::Main();
+    if (!item || !item->m_utLine || !camera) return;
+    Rect shown = item->m_utLine->GetNode().WorldRect();
+    float ppu = camera->PixelsPerUnit();
+    Drawings::SetThumbSize(static_cast<int>(std::lround(std::min(shown.w * ppu, 720.0f))),
+                           static_cast<int>(std::lround(std::min(shown.h * ppu, 864.0f))));
+}
+
+std::vector<int> CCLobby::TilesNear(float rows) const {
+    std::vector<int> near;
+    Node* content = m_goScrollViewContent.Get();
+    Node* view = content ? content->Parent() : nullptr;
+    if (!view) return near;
+    Rect v = view->WorldRect();
+    // A row's height on screen, from two tiles' places (the content may be scaled).
+    float row = std::fabs(content->LocalToWorld({0, 450}).y - content->LocalToWorld({0, 0}).y);
+    float margin = rows * row;
+    for (int i = 0; i < LOBBY_ITEM_CNT; ++i) {
+        CCLobbyItem* item = aItem[i].Get();
+        if (!item) continue;
+        Rect r = item->GetNode().WorldRect();
+        if (r.y + r.h >= v.y - margin && r.y <= v.y + v.h + margin && r.x + r.w >= v.x && r.x <= v.x + v.w)
+            near.push_back(i);
+    }
+    return near;
+}
+
+void CCLobby::Update() {
+    for (int i : Drawings::TakePrefetched())
+        if (CCLobbyItem* item = aItem[i].Get(); item && item->Bound()) CCLobbyItem::Refresh(item, i, false);
+    FollowView();
+}
+
+void CCLobby::FollowView() {
+    // A quarter row ahead: the list may move further this frame after this runs.
+    std::vector<int> shown = TilesNear(0.25f);
+    std::vector<int> unbound;
+    for (int i : shown)
+        if (CCLobbyItem* item = aItem[i].Get(); item && !item->Bound()) unbound.push_back(i);
+    if (!unbound.empty()) {
+        Drawings::LoadThumbs(unbound);
+        for (int i : unbound) CCLobbyItem::Refresh(aItem[i].Get(), i, false);
+    }
+    std::vector<int> kept = TilesNear(2);
+    for (int i = 0, k = 0; i < LOBBY_ITEM_CNT; ++i) {
+        while (k < static_cast<int>(kept.size()) && kept[k] < i) ++k;
+        bool near = k < static_cast<int>(kept.size()) && kept[k] == i;
+        if (CCLobbyItem* item = aItem[i].Get(); item && item->Bound() && !near) item->Unbind();
+    }
+    Drawings::Prefetch(TilesNear(1));
 }
 
 void CCLobby::RestoreScroll() {
@@ -92,18 +149,15 @@ void CCLobby::UpdateUI() {
     CCLobby* lobby = m_This.Get();
     if (!lobby) return;
     if (lobby->m_goCmdMask) lobby->m_goCmdMask->SetActive(false);
-    std::vector<int> tiles;
-    for (int i = 0; i < LOBBY_ITEM_CNT; ++i)
-        if (lobby->aItem[i]) tiles.push_back(i);
-    Drawings::DecodeMissing(tiles);
+    // Every tile is refreshed when it next shows; the reset controls are set now for all.
     for (int i = 0; i < LOBBY_ITEM_CNT; ++i) {
         CCLobbyItem* item = lobby->aItem[i].Get();
         if (!item) continue;
-        if (Drawings::HasDrawing(i))
-            CCLobbyItem::Refresh(item, i, false);
-        else if (item->m_goReset)
-            item->m_goReset->SetActive(false);
+        item->Unbind();
+        if (item->m_goReset) item->m_goReset->SetActive(Drawings::HasDrawing(i));
+        if (item->m_ResetCmd) item->m_ResetCmd->nVal_0 = i;
     }
+    lobby->FollowView();
     UpdateUI_Unlock();
 }
 

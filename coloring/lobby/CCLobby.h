@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "coloring/drawings/Drawings.h"
 #include "coloring/drawings/PictureLocks.h"
@@ -14,14 +14,16 @@
 #include "platform/scene/Component.h"
 
 // The colouring lobby: a two-column scrolling grid of the 80 pictures with their lock marks. The unlock
-// table and the two texture caches are the pictures' own (Drawings, PictureLocks); the names here are theirs.
+// table and the texture caches are the pictures' own (Drawings, PictureLocks); the names here are theirs.
+// Only the tiles on the screen or about to come onto it hold images: the visible ones get theirs before
+// they are drawn, the next row each way is made in the background, and tiles further away let go.
 class CCLobby : public platform::Component {
 public:
     static constexpr int LOBBY_ITEM_CNT = Drawings::COUNT;
 
     static std::array<int64_t, LOBBY_ITEM_CNT>& Unlocks;
-    static std::map<int, std::shared_ptr<platform::Texture>>& mapLine;
-    static std::map<int, std::shared_ptr<platform::Texture>>& mapColor;
+    static TextureCache& mapLine;
+    static TextureCache& mapColor;
     static float m_fScrollViewVal;
     static platform::Ref<CCLobby> m_This;
 
@@ -47,10 +49,17 @@ public:
     // The tile's place in the grid's content: two columns, 40 rows 450 apart from the top.
     static platform::Vec3 ItemPosition(int nPictureIdx);
 
+    // The tiles within `rows` rows of the list's viewport (0: those that show), in picture order.
+    std::vector<int> TilesNear(float rows) const;
+
     void Fields(platform::FieldBinder& f) override;
+    void Update() override;
 
 private:
     static void Create();
     void CreateItems();
     void RestoreScroll();
+    void ChooseThumbSize();
+    // Binds the visible tiles that lack their images, lets go of the far ones, and fetches the next rows.
+    void FollowView();
 };

@@ -35,19 +35,29 @@ void CCLobbyItem::Refresh(CCLobbyItem* item, int nPictureIdx, bool bDecode) {
     item->ShowLine(nPictureIdx);
     item->ShowDrawing(nPictureIdx, bDecode);
     item->ShowStickers(nPictureIdx);
+    item->m_bound = true;
+}
+
+void CCLobbyItem::Unbind() {
+    ShowTexture(m_utLine.Get(), nullptr);
+    if (m_utDraw) m_utDraw->SetTexture(nullptr);
+    ShowTexture(m_utResetLine.Get(), nullptr);
+    ClearStickers();
+    m_bound = false;
 }
 
 void CCLobbyItem::ShowLine(int nPictureIdx) {
-    ShowTexture(m_utLine.Get(), Drawings::Line(nPictureIdx));
+    ShowTexture(m_utLine.Get(), Drawings::LineThumb(nPictureIdx));
 }
 
 void CCLobbyItem::ShowDrawing(int nPictureIdx, bool bDecode) {
     if (!Drawings::HasDrawing(nPictureIdx)) {
         if (m_goReset) m_goReset->SetActive(false);
+        if (m_utDraw) m_utDraw->SetTexture(nullptr);
         return;
     }
-    if (auto drawing = Drawings::Drawing(nPictureIdx, bDecode); drawing && m_utDraw)
-        m_utDraw->SetTexture(drawing);
+    // A drawing that does not decode leaves the white page under the lines.
+    if (m_utDraw) m_utDraw->SetTexture(Drawings::DrawingThumb(nPictureIdx, bDecode));
     if (m_goReset) m_goReset->SetActive(true);
     ShowTexture(m_utResetLine.Get(), m_utLine ? m_utLine->GetTexture() : nullptr);
     if (m_ResetCmd) m_ResetCmd->nVal_0 = nPictureIdx;

@@ -26,13 +26,16 @@ public:
     platform::Ref<Cmd> m_ResetCmd;
     platform::Ref<platform::ImageView> m_utResetLine;
 
-    // Refreshes one tile for one picture, decoding its saved drawing when no texture is cached for it.
+    // Refreshes one tile for one picture, making its images when none are cached for it.
     static void UpdateUI(CCLobbyItem* item, int nPictureIdx);
-    // The same refresh for a lobby that has already decoded what it could: a drawing missing from the
-    // cache is not decoded again.
+    // The same refresh, with `bDecode` false showing only what is cached.
     static void Refresh(CCLobbyItem* item, int nPictureIdx, bool bDecode);
+    // Lets go of the tile's images and stickers (a tile far from the screen); a refresh brings them back.
+    void Unbind();
+    // Whether the tile holds its picture's images (the latest refresh came after the latest unbind).
+    bool Bound() const { return m_bound; }
 
-    // Shows the picture's line drawing from the cache, loading it on first use.
+    // Shows the picture's line drawing at the tile's size, making it when it is not cached.
     void ShowLine(int nPictureIdx);
 
     // Records of three fields each; the list ends at an incomplete record or at a field that is not a number.
@@ -46,4 +49,5 @@ private:
     void ClearStickers();
 
     std::vector<platform::NodeRef> m_stickers;  // the sticker images the latest refresh placed
+    bool m_bound = false;
 };

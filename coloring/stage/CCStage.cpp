@@ -91,7 +91,7 @@ void CCStage::SaveOpenDrawing() {
 }
 
 void CCStage::UpdateUI() {
-    m_texLine = Resources::Load<Texture>(Drawings::LinePath(m_nCurStageIdx));
+    m_texLine = Drawings::Line(m_nCurStageIdx);
     if (m_utLine) m_utLine->SetTexture(m_texLine);
     if (title) {
         const CCData* data = CrayonColoringTbl::GetData(m_nCurStageIdx);

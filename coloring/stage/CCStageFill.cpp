@@ -1,3 +1,4 @@
+#include <memory>
 #include <stdexcept>
 
 #include "coloring/fill/Brush.h"
@@ -9,17 +10,19 @@
 using namespace platform;
 
 namespace {
-// The open mask of the line image the last fill saw, rebuilt only when the line image changes.
+// The open mask of the line image the last fill saw, rebuilt only when the line image changes. Line pages
+// come and go with the pictures, so the page is known by a weak reference, never by its address: a new
+// page may be allocated where a freed one was.
 struct MaskCache {
     OpenMask mask;
-    const Texture* line = nullptr;
+    std::weak_ptr<const Texture> line;
     uint64_t version = 0;
 
-    const OpenMask& For(const Texture& texture) {
-        if (line != &texture || version != texture.Version()) {
-            mask.Build(texture);
-            line = &texture;
-            version = texture.Version();
+    const OpenMask& For(const std::shared_ptr<Texture>& texture) {
+        if (line.lock() != texture || version != texture->Version()) {
+            mask.Build(*texture);
+            line = texture;
+            version = texture->Version();
         }
         return mask;
     }
@@ -41,7 +44,7 @@ void CCStage::PaintBucket(int x, int y) {
         request.pattern = true;
         request.patternTexture = patterns[k].get();
     }
-    FillResult result = m_Fill.Fill(*m_texDraw, g_mask.For(*m_texLine), {x, y}, request);
+    FillResult result = m_Fill.Fill(*m_texDraw, g_mask.For(m_texLine), {x, y}, request);
     if (result.status == FillStatus::QueueGuard) throw std::runtime_error(result.Message());
     ApplyBackgroundRule();
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "platform/ui/FieldBinder.h"
 
 namespace platform {
@@ -13,7 +15,17 @@ OpacityGroup& OpacityOf(Node& node) {
     return group ? *group : *node.AddComponent<OpacityGroup>();
 }
 
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
 namespace {
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 void Draw(Node& node, Renderer& renderer, DrawState state) {
     if (!node.ActiveSelf() || node.Destroyed()) return;
@@ -22,7 +34,11 @@ void Draw(Node& node, Renderer& renderer, DrawState state) {
     for (auto& c : node.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Draw(renderer, state);
     if (node.Children().empty()) return;
-    if (node.clipChildren) renderer.PushClip(node.WorldRect());
+    if (node.clipChildren) {
+        Rect clip = node.WorldRect();
+        renderer.PushClip(clip);
+        state.visible = Intersection(state.visible, clip);
+    }
     auto children = node.Children();
     for (auto& child : children) Draw(*child, renderer, state);
     if (node.clipChildren) renderer.PopClip();

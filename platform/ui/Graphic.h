@@ -9,7 +9,13 @@ namespace platform {
 // What is handed down while drawing a subtree.
 struct DrawState {
     float opacity = 1;
+    // The part of the world that can show: the design space within the clipping rectangles above. A
+    // graphic that draws only inside its rectangle skips itself when the two do not meet.
+    Rect visible{-360, -640, 720, 1280};
 };
+
+// Whether two rectangles share more than an edge.
+bool Overlaps(const Rect& a, const Rect& b);
 
 // A component that draws on its node's rectangle and may catch pointer events there.
 class Graphic : public Component {

@@ -28,7 +28,7 @@ void ImageView::Draw(Renderer& renderer, const DrawState& state) {
     tint.a *= state.opacity;
     if (tint.a <= 0) return;
     Rect dst = GetNode().WorldRect();
-    if (dst.w <= 0 || dst.h <= 0) return;
+    if (dst.w <= 0 || dst.h <= 0 || !Overlaps(dst, state.visible)) return;
     if (!sprite) {
         renderer.FillRect(dst, tint);
         return;

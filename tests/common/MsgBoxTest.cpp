@@ -47,7 +47,7 @@ TEST_F(MsgBoxTest, EnteringALockedPictureOpensTheBoxWithItsTileAboveTheLobby) {
     EXPECT_EQ(MsgBox::m_This->GetNode().Parent(), UIMgr::Canvas_TopMost());
     EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringLobby);
     ASSERT_NE(TileLine(), nullptr);
-    EXPECT_EQ(TileLine(), CCLobby::mapLine.at(12).get());
+    EXPECT_EQ(TileLine(), Drawings::thumbLine.Find(12).get());
 
     // It grows and fades in together over 0.25 s.
     EXPECT_FLOAT_EQ(FormScale(), 0.7f);
@@ -128,7 +128,7 @@ TEST_F(MsgBoxTest, OpenMsgBoxAfterACloseReopensTheSamePicture) {
     ASSERT_FALSE(MsgBox::m_This);
     Command(eCmd::MB_OpenMsgBox);
     ASSERT_TRUE(MsgBox::m_This);
-    EXPECT_EQ(TileLine(), CCLobby::mapLine.at(12).get());
+    EXPECT_EQ(TileLine(), Drawings::thumbLine.Find(12).get());
     EXPECT_FLOAT_EQ(FormScale(), 0.7f) << "animated in again";
 }
 
@@ -141,7 +141,7 @@ TEST_F(MsgBoxTest, ShowOnAnOpenBoxRefreshesItWithoutAnimation) {
     EXPECT_EQ(MsgBox::m_This, box);
     EXPECT_FLOAT_EQ(FormScale(), 1);
     EXPECT_FLOAT_EQ(Alpha(), 1);
-    EXPECT_EQ(TileLine(), CCLobby::mapLine.at(30).get());
+    EXPECT_EQ(TileLine(), Drawings::thumbLine.Find(30).get());
 }
 
 TEST_F(MsgBoxTest, BeforeAnyOpenTheBoxOpensEmptyAndItsConfirmDoesNothing) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -157,10 +158,15 @@ INSTANTIATE_TEST_SUITE_P(Tiles, ItemPositionTest,
                                            PositionCase{78, -180, -8730}, PositionCase{79, 180, -8730}),
                          [](const auto& info) { return "Picture" + std::to_string(info.param.i); });
 
-TEST_F(CCLobbyTest, BuildsEightyNamedTilesInTheGridWithTheirLineDrawings) {
+TEST_F(CCLobbyTest, BuildsEightyNamedTilesInTheGridAndShowsTheLineDrawingsOfThoseInView) {
     StartApp();
     EnterLobby();
     ASSERT_EQ(Content().Children().size(), 80u);
+    std::vector<int> shown = Lobby().TilesNear(0), kept = Lobby().TilesNear(2);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5})) << "three rows show at the top";
+    // At this screen's size a tile's picture covers 295 x 354 pixels; its images are made at that size.
+    EXPECT_EQ(Drawings::ThumbWidth(), 295);
+    EXPECT_EQ(Drawings::ThumbHeight(), 354);
     for (int i = 0; i < 80; ++i) {
         Node& tile = Item(i).GetNode();
         EXPECT_EQ(tile.Name(), std::to_string(i));
@@ -168,9 +174,16 @@ TEST_F(CCLobbyTest, BuildsEightyNamedTilesInTheGridWithTheirLineDrawings) {
         EXPECT_EQ(tile.localPosition, CCLobby::ItemPosition(i));
         EXPECT_EQ(tile.localScale, Vec3::One());
         EXPECT_EQ(Item(i).m_Cmd->nVal_0, i);
-        ASSERT_TRUE(CCLobby::mapLine[i]) << i;
-        EXPECT_EQ(Item(i).m_utLine->GetTexture(), CCLobby::mapLine[i]);
         EXPECT_FALSE(Item(i).m_goReset->ActiveSelf());
+        auto line = Item(i).m_utLine->GetTexture();
+        if (std::count(shown.begin(), shown.end(), i)) {
+            ASSERT_TRUE(line) << i;
+            EXPECT_EQ(line, Drawings::thumbLine.Find(i));
+            EXPECT_EQ(line->Width(), 295);
+            EXPECT_EQ(line->Height(), 354);
+        } else if (!std::count(kept.begin(), kept.end(), i)) {
+            EXPECT_FALSE(line) << "tile " << i << " is far from the screen";
+        }
     }
     // The content holds all 40 rows between its ends.
     ScrollList* list = Content().Parent()->GetComponent<ScrollList>();
@@ -204,7 +217,7 @@ TEST_F(CCLobbyTest, LockMarksFollowTheRuleAtTheMomentOfTheRefresh) {
 
 TEST_F(CCLobbyTest, ALineDrawingCachedAsMissingShowsNothing) {
     StartApp();
-    CCLobby::mapLine[5] = nullptr;
+    Drawings::thumbLine.Put(5, nullptr);
     EnterLobby();
     EXPECT_FALSE(Item(5).m_utLine->GetTexture());
     EXPECT_FALSE(Item(5).m_utLine->GetNode().ActiveSelf()) << "an empty view would paint its rectangle";
@@ -216,10 +229,11 @@ TEST_F(CCLobbyTest, TheTileRefreshOfTheMessageBoxDecodesAnUncachedDrawing) {
     EnterLobby();
     Prefs().SetString("COLORING_30", EncodeDrawing(16, 16));
     CCLobbyItem::UpdateUI(&Item(31), 30);
-    ASSERT_TRUE(CCLobby::mapColor[30]);
-    EXPECT_EQ(Item(31).m_utDraw->GetTexture(), CCLobby::mapColor[30]);
+    ASSERT_TRUE(Drawings::thumbColor.Find(30));
+    EXPECT_EQ(Item(31).m_utDraw->GetTexture(), Drawings::thumbColor.Find(30));
     EXPECT_EQ(Item(31).m_ResetCmd->nVal_0, 30);
-    EXPECT_EQ(Item(31).m_utLine->GetTexture(), CCLobby::mapLine[30]);
+    ASSERT_TRUE(Item(31).m_utLine->GetTexture());
+    EXPECT_EQ(Item(31).m_utLine->GetTexture(), Drawings::thumbLine.Find(30));
 }
 
 TEST_F(CCLobbyTest, TheScriptButtonScrollsATileIntoViewBeforeTappingIt) {
@@ -256,30 +270,66 @@ TEST_F(CCLobbyTest, TheScrollPositionIsKeptBetweenVisits) {
     EXPECT_EQ(CCLobby::m_fScrollViewVal, start);
 }
 
-TEST_F(CCLobbyTest, ThumbnailsComeFromTheCacheWithoutDecoding) {
+TEST_F(CCLobbyTest, AThumbnailIsMadeFromTheCachedFullSizeDrawingWithoutDecoding) {
     StartApp();
     auto cached = std::make_shared<Texture>(720, 864);
-    CCLobby::mapColor[3] = cached;
+    cached->Fill({1, 0, 0, 1});
+    CCLobby::mapColor.Put(3, cached);
     Prefs().SetString("COLORING_3", "not base64 at all");
     EnterLobby();
-    EXPECT_EQ(Item(3).m_utDraw->GetTexture(), cached);
+    auto shown = Item(3).m_utDraw->GetTexture();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->Width(), Drawings::ThumbWidth());
+    EXPECT_EQ(shown->GetPixel(100, 100).r, 1.0f);
+    EXPECT_EQ(shown, Drawings::thumbColor.Find(3));
     EXPECT_TRUE(Item(3).m_goReset->ActiveSelf());
     EXPECT_EQ(Item(3).m_ResetCmd->nVal_0, 3);
-    EXPECT_EQ(Item(3).m_utResetLine->GetTexture(), CCLobby::mapLine[3]);
+    EXPECT_EQ(Item(3).m_utResetLine->GetTexture(), Drawings::thumbLine.Find(3));
 }
 
-TEST_F(CCLobbyTest, AStoredDrawingIsDecodedOnceAndCached) {
-    Prefs().SetString("COLORING_12", EncodeDrawing(72, 86));
+TEST_F(CCLobbyTest, AStoredDrawingIsDecodedOnceAndShownAtTheTilesSize) {
+    Prefs().SetString("COLORING_2", EncodeDrawing(72, 86));
     StartApp();
     EnterLobby();
-    auto shown = Item(12).m_utDraw->GetTexture();
+    auto shown = Item(2).m_utDraw->GetTexture();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->Width(), 72);
+    EXPECT_EQ(shown->Width(), Drawings::ThumbWidth());
     EXPECT_EQ(shown->GetPixel(5, 5).b, 1.0f);
-    EXPECT_EQ(CCLobby::mapColor[12], shown);
+    EXPECT_EQ(Drawings::thumbColor.Find(2), shown);
+    EXPECT_FALSE(CCLobby::mapColor.Known(2)) << "no full-size copy is kept for a tile";
     LeaveLobby();
     EnterLobby();
-    EXPECT_EQ(Item(12).m_utDraw->GetTexture(), shown) << "the second visit decodes nothing";
+    EXPECT_EQ(Item(2).m_utDraw->GetTexture(), shown) << "the second visit decodes nothing";
+}
+
+TEST_F(CCLobbyTest, TilesScrolledFarAwayLetGoOfTheirImagesAndGetThemBackInView) {
+    Prefs().SetString("COLORING_0", EncodeDrawing(8, 8));
+    Prefs().SetString("COLORING_STICKER_0", "0,1,1");
+    Prefs().SetString("COLORING_60", EncodeDrawing(8, 8));
+    StartApp();
+    GiveStickers(1);
+    EnterLobby();
+    ASSERT_TRUE(Item(0).m_utDraw->GetTexture());
+    ASSERT_EQ(StickerNames(0).size(), 1u);
+    std::weak_ptr<Texture> first = Item(0).m_utDraw->GetTexture();
+    ScrollList* list = Content().Parent()->GetComponent<ScrollList>();
+    list->ScrollIntoView(Item(60).GetNode());
+    m_app->Step();
+    EXPECT_FALSE(Item(0).m_utDraw->GetTexture());
+    EXPECT_FALSE(Item(0).m_utLine->GetTexture());
+    EXPECT_TRUE(StickerNames(0).empty());
+    EXPECT_TRUE(Item(60).m_utDraw->GetTexture());
+    EXPECT_TRUE(Item(60).m_utLine->GetTexture());
+    // Nothing but the caches holds the first row's images now, and they hold only the last few screens.
+    for (int i = 0; i < 80; ++i) {
+        if (!Item(i).Bound()) continue;
+        EXPECT_GE(i, 50) << "only tiles near the view hold images";
+    }
+    list->ScrollIntoView(Item(0).GetNode());
+    m_app->Step();
+    EXPECT_TRUE(Item(0).m_utDraw->GetTexture());
+    EXPECT_EQ(StickerNames(0).size(), 1u);
+    EXPECT_EQ(Item(0).m_utDraw->GetTexture(), first.lock()) << "recent images come back from the cache";
 }
 
 struct DamagedCase {
@@ -295,7 +345,7 @@ TEST_P(DamagedDrawingTest, ShowsNoThumbnailButTheResetControl) {
     ScopedLogCapture quiet;
     EnterLobby();
     EXPECT_FALSE(Item(4).m_utDraw->GetTexture());
-    EXPECT_EQ(CCLobby::mapColor.count(4), 0u);
+    EXPECT_FALSE(Drawings::thumbColor.Find(4));
     EXPECT_TRUE(Item(4).m_goReset->ActiveSelf());
     EXPECT_TRUE(Item(4).m_utLine->GetTexture()) << "the line drawing still shows";
 }
@@ -390,19 +440,19 @@ TEST_F(CCLobbyTest, ARefreshReplacesTheStickersOfTheEarlierRefresh) {
 }
 
 TEST_F(CCLobbyTest, EnterLobbyOnTheLobbyRebuildsNothingAndRefreshesOnce) {
-    // A drawing that never decodes logs one line per refresh, which counts the refreshes.
-    Prefs().SetString("COLORING_9", Base64Encode(std::vector<uint8_t>(64, 7)));
+    // A drawing that never decodes logs a line when it is tried: once, then it is known not to decode.
+    Prefs().SetString("COLORING_3", Base64Encode(std::vector<uint8_t>(64, 7)));
     StartApp();
     {
         ScopedLogCapture log;
         EnterLobby();
-        EXPECT_EQ(DecodeErrors(log), 2u) << "the show and the command each refresh";
+        EXPECT_EQ(DecodeErrors(log), 1u);
     }
     CCLobby* lobby = &Lobby();
     Node* tile = &Item(0).GetNode();
     ScopedLogCapture log;
     CCLobby::cmdEnterLobby(0, 0, "", nullptr);
-    EXPECT_EQ(DecodeErrors(log), 1u);
+    EXPECT_EQ(DecodeErrors(log), 0u);
     EXPECT_EQ(&Lobby(), lobby);
     EXPECT_EQ(&Item(0).GetNode(), tile);
     EXPECT_EQ(Content().Children().size(), 80u);

@@ -180,7 +180,7 @@ TEST_F(CCStageTest, StickerToolGreysTheBackgroundAgainstTheCornerAndMakesSticker
         SCOPED_TRACE(c.corner.r);
         Prefs().SetString("COLORING_0", FilledDrawing(c.corner));
         Prefs().SetString("COLORING_STICKER_0", "0,10,20,1,-30,40");
-        CCLobby::mapColor.clear();
+        CCLobby::mapColor.Clear();
         Enter(0);
         Color corner = Canvas().GetPixel(0, 0);
         EXPECT_EQ(Stage().m_BG->color, (Color{corner.r, corner.g, corner.b, 1})) << "set-up";

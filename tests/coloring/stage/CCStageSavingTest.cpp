@@ -1,5 +1,7 @@
 // The colouring stage: entering a picture, and the saved drawing with its stickers.
 
+#include <algorithm>
+
 #include "tests/coloring/stage/CCStageFixture.h"
 
 namespace stagetest {
@@ -22,8 +24,12 @@ TEST_F(CCStageTest, IndexOutsideThePicturesEntersPictureZeroWithItsLineImageAndT
         ASSERT_TRUE(CCStage::m_This);
         EXPECT_EQ(CCStage::m_nCurStageIdx, c.picture);
         EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringStage);
-        auto line = Resources::Load<Texture>(c.line);
+        // The page the stage shows is the one full-size copy the pictures keep, and it is that file.
+        auto file = Resources::Load<Texture>(c.line);
+        ASSERT_NE(file, nullptr);
+        auto line = Drawings::mapLine.Find(c.picture);
         ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(std::ranges::equal(line->Bytes(), file->Bytes()));
         EXPECT_EQ(CCStage::m_texLine, line);
         EXPECT_EQ(Stage().m_utLine->GetTexture(), line);
         EXPECT_EQ(Stage().title->text, CrayonColoringTbl::GetData(c.picture)->strName);
@@ -76,8 +82,8 @@ TEST_F(CCStageTest, ResetShowsAWhiteCanvasWithoutStickersThoughTheOldDrawingIsCa
     TapAt(ScreenOfPixel(360, 432));
     ASSERT_EQ(Stickers().size(), 1u);
     Leave();
-    ASSERT_EQ(CCLobby::mapColor.count(2), 1u);
-    std::shared_ptr<Texture> cached = CCLobby::mapColor[2];
+    ASSERT_TRUE(CCLobby::mapColor.Known(2));
+    std::shared_ptr<Texture> cached = CCLobby::mapColor.Find(2);
 
     Enter(2, 1);
     EXPECT_NE(CCStage::m_texDraw, cached);
@@ -103,7 +109,7 @@ TEST_F(CCStageTest, LeavingAnUntouchedPictureStoresAWhiteDrawingAndNoStickerKey)
     ASSERT_EQ(stored->Height(), H);
     for (uint8_t byte : stored->Bytes()) ASSERT_EQ(byte, 255);
     EXPECT_FALSE(Prefs().HasKey("COLORING_STICKER_5"));
-    EXPECT_EQ(CCLobby::mapColor[5], CCStage::m_texDraw) << "the lobby shares the live canvas";
+    EXPECT_EQ(CCLobby::mapColor.Find(5), CCStage::m_texDraw) << "the lobby shares the live canvas";
 }
 
 TEST_F(CCStageTest, DrawingAndStickersComeBackAfterLeavingAndEnteringAgain) {
@@ -128,10 +134,10 @@ TEST_F(CCStageTest, DrawingAndStickersComeBackAfterLeavingAndEnteringAgain) {
     EXPECT_TRUE(std::equal(drawing.begin(), drawing.end(), stored->Bytes().begin(), stored->Bytes().end()));
 
     // Entered again in a new run: decoded from the store.
-    CCLobby::mapColor.clear();
+    CCLobby::mapColor.Clear();
     Enter(3);
     EXPECT_TRUE(std::equal(drawing.begin(), drawing.end(), Canvas().Bytes().begin(), Canvas().Bytes().end()));
-    EXPECT_EQ(CCLobby::mapColor[3], CCStage::m_texDraw) << "decoded once and cached";
+    EXPECT_EQ(CCLobby::mapColor.Find(3), CCStage::m_texDraw) << "decoded once and cached";
     // Back at their positions as the text holds them, to seven significant digits.
     std::vector<Placed> back;
     for (const StickerRecord& r : ParseStickerText(text))
@@ -160,7 +166,7 @@ TEST_F(CCStageTest, DrawingAndStickersComeBackAfterLeavingAndEnteringAgain) {
     Leave();
     EXPECT_EQ(StoredDrawing(Prefs(), "COLORING_3")->GetPixel(5, 5), pink);
     EXPECT_FALSE(Prefs().HasKey("COLORING_STICKER_3"));
-    CCLobby::mapColor.clear();
+    CCLobby::mapColor.Clear();
     Enter(3);
     EXPECT_TRUE(Stickers().empty());
     EXPECT_EQ(Canvas().GetPixel(5, 5), pink);
@@ -234,7 +240,7 @@ TEST_P(BadDrawingTest, LeavesTheWhiteCanvasKeepsTheStickersAndIsOverwrittenOnLea
     ASSERT_EQ(Canvas().Width(), W);
     ASSERT_EQ(Canvas().Height(), H);
     for (uint8_t byte : Canvas().Bytes()) ASSERT_EQ(byte, 255);
-    EXPECT_EQ(CCLobby::mapColor.count(0), 0u) << "nothing cached";
+    EXPECT_FALSE(CCLobby::mapColor.Known(0)) << "nothing cached";
     EXPECT_EQ(Stickers(), (std::vector<Placed>{{"2", 10, 20}}));
     CCStage::cmdSelectColor(1, 0, "", nullptr);
     Stage().PaintBucket(3, 3);
@@ -287,11 +293,11 @@ TEST_F(CCStageTest, DrawingOfAnotherSizeIsScaledToTheCanvas) {
     for (bool cached : {false, true}) {
         SCOPED_TRACE(cached ? "cached" : "stored");
         Prefs().SetString("COLORING_4", Drawing(half));
-        CCLobby::mapColor.clear();
+        CCLobby::mapColor.Clear();
         if (cached) {
             auto texture = std::make_shared<Texture>(W / 2, H / 2);
             texture->CopyFrom(half);
-            CCLobby::mapColor[4] = texture;
+            CCLobby::mapColor.Put(4, texture);
         }
         Enter(4);
         ASSERT_EQ(Canvas().Width(), W);
