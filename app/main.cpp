@@ -11,6 +11,7 @@
 #include "coloring/stage/CCStage.h"
 #include "platform/ads/SimulatedSdk.h"
 #include "platform/backend/Backend.h"
+#include "platform/os/Heap.h"
 #include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
 #include "platform/store/PrefStore.h"
@@ -78,6 +79,7 @@ fs::path DefaultDataDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TuneHeapForImages();
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help") {
             std::cout << kUsage;
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
             break;
         }
         if (backend->Headless()) {
+            adsSdk.Settle();
             engine.Frame();
         } else {
             double now = backend->Seconds();

@@ -1,12 +1,14 @@
 #include "coloring/drawings/Drawings.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -24,14 +26,23 @@
 
 using namespace platform;
 
-TextureCache Drawings::mapLine{1};
-TextureCache Drawings::mapColor{1};
-// Two grids' screens of tiles: what is shown and what was just scrolled past or fetched ahead.
-TextureCache Drawings::thumbLine{24};
-TextureCache Drawings::thumbColor{24};
+// Held by the open stage, and after it closes by the stage's class-wide canvas and page until the next one.
+TextureCache Drawings::mapLine{0};
+TextureCache Drawings::mapColor{0};
+// Beyond the tiles that hold them: about a screen's worth, just scrolled past or fetched ahead.
+TextureCache Drawings::thumbLine{12};
+TextureCache Drawings::thumbColor{12};
 int Drawings::m_nCurrent = 0;
 
 namespace {
+// The cores this process may run on (its affinity), at least one.
+size_t CoresAllowed() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Runs job(k) for k in 0..count-1 on up to one worker per core; the caller's thread takes its share.
 template <class Job>
 void ParallelFor(size_t count, const Job& job) {
@@ -40,7 +51,7 @@ void ParallelFor(size_t count, const Job& job) {
         for (size_t k = next++; k < count; k = next++) job(k);
     };
     if (count == 0) return;
-    size_t workers = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency())) - 1;
+    size_t workers = std::min<size_t>(count, CoresAllowed()) - 1;
     std::vector<std::jthread> threads;
     threads.reserve(workers);
     try {
@@ -98,7 +109,8 @@ std::optional<ThumbJob> JobFor(int picture, bool line) {
     job.drawingGeneration = DrawingGeneration(picture);
     if (line) {
         job.full = Drawings::mapLine.Find(picture);
-        if (!job.full) job.file = Resources::Resolve(Drawings::LinePath(picture), ResourceTraits<Texture>::Extensions());
+        if (!job.full)
+            job.file = Resources::Resolve(Drawings::LinePath(picture), ResourceTraits<Texture>::Extensions());
     } else {
         job.full = Drawings::mapColor.Find(picture);
         if (!job.full) job.text = PrefStore::Current().GetString(Drawings::DrawingKey(picture));
@@ -110,13 +122,21 @@ std::optional<ThumbJob> JobFor(int picture, bool line) {
 bool StillWanted(const ThumbJob& job) {
     if (job.generation != g_generation || job.width != g_thumbWidth || job.height != g_thumbHeight)
         return false;
-    if (!job.line && (job.drawingGeneration != DrawingGeneration(job.picture) || !Drawings::HasDrawing(job.picture)))
+    if (!job.line &&
+        (job.drawingGeneration != DrawingGeneration(job.picture) || !Drawings::HasDrawing(job.picture)))
         return false;
     TextureCache& cache = job.line ? Drawings::thumbLine : Drawings::thumbColor;
     return !cache.KnownMissing(job.picture) && !ThumbSized(cache.Find(job.picture));
 }
 
+// Tile images are only ever drawn: once the renderer has its copy, the CPU pixels go.
+std::shared_ptr<Texture> ShownOnly(std::shared_ptr<Texture> texture) {
+    if (texture) texture->SetShownOnly(true);
+    return texture;
+}
+
 void Keep(ThumbJob& job) {
+    ShownOnly(job.made);
     (job.line ? Drawings::thumbLine : Drawings::thumbColor).Put(job.picture, std::move(job.made));
 }
 
@@ -231,7 +251,7 @@ void Drawings::Save(int nPictureIdx, std::shared_ptr<Texture> canvas, const std:
     prefs.SetString(DrawingKey(nPictureIdx), Encode(*canvas));
     ++g_drawingGeneration[nPictureIdx];
     if (g_thumbWidth > 0 && g_thumbHeight > 0)
-        thumbColor.Put(nPictureIdx, Downscale(*canvas, g_thumbWidth, g_thumbHeight));
+        thumbColor.Put(nPictureIdx, ShownOnly(Downscale(*canvas, g_thumbWidth, g_thumbHeight)));
     else
         thumbColor.Erase(nPictureIdx);
     mapColor.Put(nPictureIdx, std::move(canvas));

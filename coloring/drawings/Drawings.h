@@ -21,8 +21,8 @@ class Drawings {
 public:
     static constexpr int COUNT = 80;
 
-    // Full-size line pages and saved drawings, for the stage: while in use, and the last one. The stage's
-    // save puts its live canvas into mapColor.
+    // Full-size line pages and saved drawings, for the stage: while in use. The stage's save puts its live
+    // canvas into mapColor.
     static TextureCache mapLine;
     static TextureCache mapColor;
     // Tile-size line pages and drawings: while in use, and the last few screens' worth.

@@ -127,7 +127,7 @@ void CCLobby::FollowView() {
         Drawings::LoadThumbs(unbound);
         for (int i : unbound) CCLobbyItem::Refresh(aItem[i].Get(), i, false);
     }
-    std::vector<int> kept = TilesNear(2);
+    std::vector<int> kept = TilesNear(1.25f);
     for (int i = 0, k = 0; i < LOBBY_ITEM_CNT; ++i) {
         while (k < static_cast<int>(kept.size()) && kept[k] < i) ++k;
         bool near = k < static_cast<int>(kept.size()) && kept[k] == i;

@@ -70,6 +70,9 @@ void CCStage::Show(bool bShow) {
         stage->SaveCanvas();
         UIMgr::Close(&stage->GetNode());
         m_This.Reset();
+        // The canvas and page stay for the next visit, but nothing draws them until then.
+        for (const auto& texture : {m_texDraw, m_texLine})
+            if (texture) texture->SetGpu(nullptr);
         return;
     }
     if (!m_This) {
@@ -91,6 +94,9 @@ void CCStage::SaveOpenDrawing() {
 }
 
 void CCStage::UpdateUI() {
+    // The page of the last visit goes first, so that two full-size pages are never held at once.
+    if (m_utLine) m_utLine->SetTexture(nullptr);
+    m_texLine.reset();
     m_texLine = Drawings::Line(m_nCurStageIdx);
     if (m_utLine) m_utLine->SetTexture(m_texLine);
     if (title) {
@@ -107,13 +113,17 @@ void CCStage::Start() {
     if (!m_utDraw) return;
     m_nTextureWidth = static_cast<int>(m_utDraw->GetNode().size.x);
     m_nTextureHeight = static_cast<int>(m_utDraw->GetNode().size.y);
-    m_texDraw = std::make_shared<Texture>(m_nTextureWidth, m_nTextureHeight);
-    m_texDraw->SetMipmaps(true);
-    m_texDraw->SetFilter(Texture::Filter::Point);
-    m_texDraw->Fill(Color::White());
-    m_texDraw->Apply();
-    m_utDraw->SetTexture(m_texDraw);
+    // The canvas of the last visit goes first, so that two full-size canvases are never held at once.
+    m_texDraw.reset();
     LoadCanvas();
+    if (!m_texDraw) {
+        m_texDraw = std::make_shared<Texture>(m_nTextureWidth, m_nTextureHeight);
+        m_texDraw->SetMipmaps(true);
+        m_texDraw->SetFilter(Texture::Filter::Point);
+        m_texDraw->Fill(Color::White());
+        m_texDraw->Apply();
+        m_utDraw->SetTexture(m_texDraw);
+    }
     ApplyBackgroundRule();
 }
 

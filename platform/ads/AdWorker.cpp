@@ -62,6 +62,13 @@ bool AdWorker::DrawFill(double fillRate) {
     return std::uniform_real_distribution<double>(0, 1)(m_random) < fillRate;
 }
 
+void AdWorker::WaitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait_for(lock, limit, [this] {
+        return m_stop || (!m_running && (m_jobs.empty() || m_jobs.begin()->first.first > m_now));
+    });
+}
+
 void AdWorker::Stop() {
     {
         std::lock_guard lock(m_mutex);
@@ -70,6 +77,7 @@ void AdWorker::Stop() {
         m_engine = nullptr;
     }
     m_wake.notify_one();
+    m_idle.notify_all();
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
 }
 
@@ -81,6 +89,7 @@ void AdWorker::Run() {
         if (m_stop) return;
         auto job = std::move(m_jobs.begin()->second);
         m_jobs.erase(m_jobs.begin());
+        m_running = true;
         lock.unlock();
         try {
             job();
@@ -88,6 +97,8 @@ void AdWorker::Run() {
             LogError(std::string("ads SDK: ") + e.what());
         }
         lock.lock();
+        m_running = false;
+        m_idle.notify_all();
     }
 }
 

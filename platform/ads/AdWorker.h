@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,9 @@ public:
     // Worker: whether a load fills, true with probability `fillRate`.
     bool DrawFill(double fillRate);
 
+    // Any thread but the worker: waits, up to `limit`, until no job is running or due.
+    void WaitIdle(std::chrono::milliseconds limit);
+
     // Drops the waiting jobs and ends the thread once a running job has finished; nothing runs afterwards.
     void Stop();
 
@@ -47,6 +51,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_idle;
+    bool m_running = false;
     std::multimap<std::pair<double, uint64_t>, std::function<void()>> m_jobs;
     uint64_t m_order = 0;
     double m_now = 0;

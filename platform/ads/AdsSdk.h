@@ -19,6 +19,9 @@ public:
     virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                          AdPosition position) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) = 0;
+    // Waits briefly until the SDK's own threads have handed the main loop all they had due, so that a
+    // run with fixed frames (headless, scripted) does not depend on how threads happen to be scheduled.
+    virtual void Settle() {}
 
     // The SDK of this run, or nullptr when the platform has none; set by whoever owns it.
     static AdsSdk* Current();

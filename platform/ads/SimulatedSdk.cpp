@@ -90,4 +90,8 @@ bool SimulatedSdk::BannerShown() const {
     return false;
 }
 
+void SimulatedSdk::Settle() {
+    m_worker->WaitIdle(std::chrono::seconds(1));
+}
+
 }  // namespace platform::ads

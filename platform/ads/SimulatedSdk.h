@@ -25,6 +25,7 @@ public:
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size,
                                                  AdPosition position) override;
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId) override;
+    void Settle() override;
 
     const SimulatedSdkOptions& Options() const { return m_options; }
     // The banners and rewarded adverts made so far that are still held by someone.

@@ -119,13 +119,14 @@ public:
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
         auto shot = std::make_shared<Texture>(w, h);
-        std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
-        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), w * 4) != 0)
-            return nullptr;
         auto bytes = shot->Bytes();
-        for (int y = 0; y < h; ++y)
-            std::memcpy(bytes.data() + static_cast<size_t>(h - 1 - y) * w * 4,
-                        rows.data() + static_cast<size_t>(y) * w * 4, static_cast<size_t>(w) * 4);
+        if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, bytes.data(), w * 4) != 0)
+            return nullptr;
+        // SDL's rows run top-down; turned over in place.
+        const size_t row = static_cast<size_t>(w) * 4;
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(bytes.begin() + y * row, bytes.begin() + (y + 1) * row,
+                             bytes.begin() + (h - 1 - y) * row);
         if (!m_headless) SDL_RenderPresent(m_renderer);
         return shot;
     }

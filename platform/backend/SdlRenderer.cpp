@@ -38,7 +38,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         gpu = fresh.get();
         texture.SetGpu(std::move(fresh));
     }
-    if (gpu->version != texture.Version()) {
+    if (gpu->version != texture.Version() && texture.HasPixels()) {
         // Rows are stored bottom-up and SDL's run top-down: copy them in reverse, so drawing needs no flip.
         void* pixels = nullptr;
         int pitch = 0;
@@ -51,6 +51,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
             SDL_UnlockTexture(gpu->texture);
         }
         gpu->version = texture.Version();
+        texture.Uploaded();
     }
     SDL_SetTextureScaleMode(gpu->texture, texture.GetFilter() == Texture::Filter::Point
                                               ? SDL_ScaleModeNearest

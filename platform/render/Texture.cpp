@@ -59,6 +59,7 @@ Texture::Texture(Texture&& other) noexcept
       m_bytes(std::move(other.m_bytes)),
       m_filter(other.m_filter),
       m_mipmaps(other.m_mipmaps),
+      m_shownOnly(other.m_shownOnly),
       m_version(other.m_version),
       m_gpu(std::move(other.m_gpu)) {
     other.m_bytes.clear();
@@ -72,6 +73,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     other.m_bytes.clear();
     m_filter = other.m_filter;
     m_mipmaps = other.m_mipmaps;
+    m_shownOnly = other.m_shownOnly;
     // The content changed, so whatever copy the GPU holds of this texture is stale.
     m_version = std::max(m_version, other.m_version) + 1;
     m_gpu = std::move(other.m_gpu);
@@ -85,14 +87,20 @@ uint8_t Texture::ToByte(float value) {
 }
 
 Color Texture::GetPixel(int x, int y) const {
-    if (m_bytes.empty()) return Color::Clear();
+    if (m_bytes.empty() || !HasPixels()) return Color::Clear();
     const size_t at = Offset(std::clamp(x, 0, m_width - 1), std::clamp(y, 0, m_height - 1));
     return {ToFloat(m_bytes[at]), ToFloat(m_bytes[at + 1]), ToFloat(m_bytes[at + 2]),
             ToFloat(m_bytes[at + 3])};
 }
 
+void Texture::Uploaded() const {
+    if (!m_shownOnly) return;
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+}
+
 void Texture::SetPixel(int x, int y, Color color) {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height || !HasPixels()) return;
     const size_t at = Offset(x, y);
     m_bytes[at] = ToByte(color.r);
     m_bytes[at + 1] = ToByte(color.g);

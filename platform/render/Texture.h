@@ -27,7 +27,8 @@ struct PixelAllocator {
 };
 
 // An RGBA8 image kept in CPU memory, rows stored bottom-up: pixel (x, y), with (0, 0) at the bottom-left,
-// starts at byte (x + y * width) * 4. The renderer keeps its own copy and refreshes it after Apply().
+// starts at byte (x + y * width) * 4. The renderer keeps its own copy and refreshes it after Apply(). An
+// image that is only ever shown can let its CPU pixels go once the renderer holds that copy.
 class Texture {
 public:
     enum class Filter { Bilinear, Point };
@@ -67,6 +68,15 @@ public:
     bool Mipmaps() const { return m_mipmaps; }
     void SetMipmaps(bool mipmaps) { m_mipmaps = mipmaps; }
 
+    // Whether the CPU pixels go once a renderer has its copy (an image nothing reads back). Such a texture
+    // keeps its size; reads then give transparent black and writes are ignored.
+    void SetShownOnly(bool shownOnly) { m_shownOnly = shownOnly; }
+    bool ShownOnly() const { return m_shownOnly; }
+    // Called by a renderer that now holds its own copy of the current pixels.
+    void Uploaded() const;
+    // False once a shown-only texture has let its pixels go.
+    bool HasPixels() const { return m_bytes.size() == static_cast<size_t>(m_width) * m_height * 4; }
+
     void Apply() { ++m_version; }
     uint64_t Version() const { return m_version; }
     GpuCopy* Gpu() const { return m_gpu.get(); }
@@ -80,9 +90,11 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint8_t, PixelAllocator<uint8_t>> m_bytes;
+    // Mutable only so that a renderer can free the pixels of a shown-only texture once it has its copy.
+    mutable std::vector<uint8_t, PixelAllocator<uint8_t>> m_bytes;
     Filter m_filter = Filter::Bilinear;
     bool m_mipmaps = false;
+    bool m_shownOnly = false;
     uint64_t m_version = 1;
     mutable std::unique_ptr<GpuCopy> m_gpu;
 };

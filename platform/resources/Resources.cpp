@@ -1,5 +1,7 @@
 #include "platform/resources/Resources.h"
 
+#include <deque>
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -47,8 +49,47 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, std::span<cons
     return std::nullopt;
 }
 
+namespace {
+struct Recent {
+    std::shared_ptr<void> resource;
+    size_t bytes = 0;
+};
+struct HeldCache {
+    std::map<std::pair<std::type_index, std::string>, std::weak_ptr<void>> live;
+    std::deque<Recent> recent;  // most recent first
+    size_t recentBytes = 0;
+};
+HeldCache& Held() {
+    static HeldCache held;
+    return held;
+}
+}  // namespace
+
+std::shared_ptr<void> Resources::FindHeld(const Key& key) {
+    auto& live = Held().live;
+    auto it = live.find(key);
+    if (it == live.end()) return nullptr;
+    auto resource = it->second.lock();
+    if (!resource) live.erase(it);
+    return resource;
+}
+
+void Resources::Hold(const Key& key, std::shared_ptr<void> resource, size_t bytes) {
+    HeldCache& held = Held();
+    std::erase_if(held.live, [](const auto& entry) { return entry.second.expired(); });
+    held.live[key] = resource;
+    if (bytes > kRecentBytes) return;
+    held.recent.push_front({std::move(resource), bytes});
+    held.recentBytes += bytes;
+    while (held.recentBytes > kRecentBytes) {
+        held.recentBytes -= held.recent.back().bytes;
+        held.recent.pop_back();
+    }
+}
+
 void Resources::ClearCache() {
     Cache().clear();
+    Held() = {};
 }
 
 std::map<Resources::Key, std::shared_ptr<void>>& Resources::Cache() {

@@ -159,14 +159,15 @@ public:
                 if (e.is_string()) v[i] = Path(n, e.get<std::string>());
             });
     }
+    // Sprites are only drawn, so their pixels may leave the CPU once drawn; textures may be read.
     void Sprite(const char* n, platform::Sprite& v) override {
-        if (auto* j = Get(n, json::value_t::string)) v = LoadSprite(n, j->get<std::string>());
+        if (auto* j = Get(n, json::value_t::string)) v = LoadSprite(n, j->get<std::string>(), true);
     }
     void SpriteArray(const char* n, std::vector<platform::Sprite>& v) override {
         ForArray(
             n, [&](size_t count) { v.assign(count, {}); },
             [&](size_t i, const json& e) {
-                if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>());
+                if (e.is_string()) v[i] = LoadSprite(n, e.get<std::string>(), true);
             });
     }
     void Texture(const char* n, std::shared_ptr<platform::Texture>& v) override {
@@ -239,10 +240,11 @@ private:
             if (assign(c.get())) return;
         Fail(n, "finds no component of the wanted type on '" + path + "'");
     }
-    platform::Sprite LoadSprite(const char* n, const std::string& path) {
+    platform::Sprite LoadSprite(const char* n, const std::string& path, bool shownOnly = false) {
         if (path.empty()) return {};
         auto texture = Resources::Load<platform::Texture>(path);
         if (!texture) Fail(n, "names a missing texture '" + path + "'");
+        if (texture) texture->SetShownOnly(shownOnly);
         return platform::Sprite::Whole(texture);
     }
     void Fail(const char* n, const std::string& why) {
