@@ -45,8 +45,8 @@ bool TextureCache::Known(int key) const {
 }
 
 size_t TextureCache::Size() const {
-    return static_cast<size_t>(
-        std::count_if(m_live.begin(), m_live.end(), [](const auto& entry) { return !entry.second.expired(); }));
+    return static_cast<size_t>(std::count_if(m_live.begin(), m_live.end(),
+                                             [](const auto& entry) { return !entry.second.expired(); }));
 }
 
 void TextureCache::Touch(int key, const std::shared_ptr<Texture>& texture) {

@@ -75,7 +75,8 @@ std::shared_ptr<Texture> Downscale(const Texture& source, int width, int height)
         for (int x = 0; x < width; ++x, o += 4) {
             const float* s = &sum[static_cast<size_t>(x) * 4];
             if (s[3] <= 0) continue;  // fully transparent: stays (0, 0, 0, 0)
-            for (int c = 0; c < 3; ++c) o[c] = static_cast<uint8_t>(std::clamp(s[c] / s[3] + 0.5f, 0.0f, 255.0f));
+            for (int c = 0; c < 3; ++c)
+                o[c] = static_cast<uint8_t>(std::clamp(s[c] / s[3] + 0.5f, 0.0f, 255.0f));
             o[3] = static_cast<uint8_t>(std::clamp(s[3] + 0.5f, 0.0f, 255.0f));
         }
     }
