@@ -1,6 +1,5 @@
-// The colouring lobby's speed: building it with all 80 pictures coloured on the first entry of a run (80
-// drawings to decode and 80 line drawings to load), entering again with everything cached, and one
-// drawing's decode alone.
+// The colouring lobby's speed: its first drawn frame from cold picture caches with all 80 pictures coloured
+// and with none, its first entry and re-entry, one drawing's decode, and opening a picture from the grid.
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +9,11 @@
 
 #include "app/App.h"
 #include "app/shell/UIMgr.h"
+#include "bench/ColouredPage.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"
-#include "platform/os/Base64.h"
-#include "platform/os/NumberText.h"
-#include "platform/render/Png.h"
+#include "platform/input/EventSystem.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Camera.h"
 
@@ -23,30 +21,17 @@ using namespace platform;
 
 namespace {
 
-constexpr int kWidth = 720;
-constexpr int kHeight = 864;
-
-// A coloured page as the stage saves it: flat regions of a few colours with ragged borders, white between.
-std::string ColouredDrawing(int picture) {
-    static const Color kColours[] = {{1, 0.4f, 0.4f, 1},  {0.4f, 0.8f, 0.3f, 1}, {0.3f, 0.6f, 1, 1},
-                                     {1, 0.85f, 0.3f, 1}, {0.7f, 0.4f, 0.9f, 1}, {1, 1, 1, 1}};
-    Texture canvas(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            int cell = (x + (y * 7 + picture * 13) % 41) / 90 + ((y + (x * 3) % 29) / 108) * 3 + picture;
-            canvas.SetPixel(x, y, kColours[cell % 6]);
-        }
-    return Base64Encode(EncodePng(canvas));
-}
-
-// One run of the app at the main menu, with every picture coloured in the store.
+// One run of the app at the main menu, with two stores to choose from: every picture coloured (a few
+// regions each, as a child leaves a page) and none.
 class LobbyRun {
 public:
     LobbyRun() {
         m_backend = Backend::Create({.headless = true});
-        PrefStore::SetCurrent(PrefStore::InMemory());
+        auto coloured = PrefStore::InMemory();
         for (int i = 0; i < CCLobby::LOBBY_ITEM_CNT; ++i)
-            PrefStore::Current().SetString("COLORING_" + FormatInt(i), ColouredDrawing(i));
+            coloured->SetString(Drawings::DrawingKey(i), Drawings::Encode(*ColouredPage(i, 8)));
+        m_other = PrefStore::InMemory();
+        PrefStore::SetCurrent(std::move(coloured));
         m_app = std::make_unique<App>(CZ_RESOURCES_DIR);
         m_app->LoadScene();
         m_app->RunFor(1);
@@ -55,10 +40,22 @@ public:
         UIMgr::Show(eUI::Lobby);
         m_app->RunFor(0.5);
     }
+    void UseColouredStore(bool coloured) {
+        if (coloured == m_coloured) return;
+        m_other = PrefStore::SetCurrent(std::move(m_other));
+        m_coloured = coloured;
+    }
+    // One frame, then that frame drawn (uploads included), as the screen would show it.
+    void DrawnFrame() {
+        m_app->Step();
+        m_backend->DrawFrame(m_app->GetEngine());
+    }
     App& GetApp() { return *m_app; }
 
 private:
     std::unique_ptr<Backend> m_backend;
+    std::unique_ptr<PrefStore> m_other;
+    bool m_coloured = true;
     std::unique_ptr<App> m_app;
 };
 
@@ -67,15 +64,15 @@ LobbyRun& Run() {
     return run;
 }
 
-// Enters the lobby from the main menu with no drawing decoded yet, and with the line drawings still to load
-// or already loaded.
+// Enters the lobby from the main menu with no tile image made yet, or with the line drawings' made.
 void EnterFirstTime(benchmark::State& state, bool linesLoaded) {
     LobbyRun& run = Run();
+    run.UseColouredStore(true);
     for (auto _ : state) {
         state.PauseTiming();
         run.BackToMenu();
-        CCLobby::mapColor.clear();
-        if (!linesLoaded) CCLobby::mapLine.clear();
+        Drawings::thumbColor.Clear();
+        if (!linesLoaded) Drawings::thumbLine.Clear();
         state.ResumeTiming();
         CCLobby::cmdEnterLobby(0, 0, "", nullptr);
     }
@@ -87,14 +84,33 @@ void BM_LobbyFirstEntry(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyFirstEntry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same entry with only the 80 drawings to decode, to set beside 80 times BM_DecodeDrawing.
+// The same entry with only the drawings' tile images to make.
 void BM_LobbyFirstEntryLinesLoaded(benchmark::State& state) {
     EnterFirstTime(state, true);
 }
 BENCHMARK(BM_LobbyFirstEntryLinesLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The grid's entry and its first drawn frame, from cold picture caches, with range(0) pictures coloured
+// (0 or all 80): what the child waits for after the press animation.
+void BM_LobbyFirstFrame(benchmark::State& state) {
+    LobbyRun& run = Run();
+    run.UseColouredStore(state.range(0) > 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        run.BackToMenu();
+        Drawings::ResetClassState();
+        state.ResumeTiming();
+        CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+        run.DrawnFrame();
+    }
+    run.BackToMenu();
+    run.UseColouredStore(true);
+}
+BENCHMARK(BM_LobbyFirstFrame)->Arg(0)->Arg(80)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_LobbyReentry(benchmark::State& state) {
     LobbyRun& run = Run();
+    run.UseColouredStore(true);
     CCLobby::cmdEnterLobby(0, 0, "", nullptr);
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,8 +122,28 @@ void BM_LobbyReentry(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyReentry)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Opening a coloured picture from the grid, after the press animation: the stage built, the page and the
+// drawing loaded at full size, and its first frame drawn. The free pictures take turns, so the one opened
+// is never the one the stage held last.
+void BM_StageOpen(benchmark::State& state) {
+    LobbyRun& run = Run();
+    run.UseColouredStore(true);
+    int picture = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+        run.GetApp().RunFor(0.5);
+        picture = (picture + 1) % 6;
+        state.ResumeTiming();
+        CCStage::cmdEnterStage(picture, 0, "", nullptr);
+        run.DrawnFrame();
+    }
+    run.BackToMenu();
+}
+BENCHMARK(BM_StageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_DecodeDrawing(benchmark::State& state) {
-    std::string text = ColouredDrawing(static_cast<int>(state.range(0)));
+    std::string text = Drawings::Encode(*ColouredPage(static_cast<int>(state.range(0)), 8));
     for (auto _ : state) benchmark::DoNotOptimize(Drawings::Decode(text));
     state.counters["base64_bytes"] = static_cast<double>(text.size());
 }

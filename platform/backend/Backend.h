@@ -28,6 +28,8 @@ public:
     virtual bool PumpEvents(EventSystem& events) = 0;
     // Draws the frame and shows it (a window) or does nothing (headless).
     virtual void Present(Engine& engine) = 0;
+    // Draws the frame into the window's back buffer or the headless surface, without showing it.
+    virtual void DrawFrame(Engine& engine) = 0;
     // Draws the frame into memory and returns it (rows bottom-up, like every texture).
     virtual std::shared_ptr<Texture> Capture(Engine& engine) = 0;
     // Seconds of real time since start.

@@ -114,6 +114,8 @@ public:
         SDL_RenderPresent(m_renderer);
     }
 
+    void DrawFrame(Engine& engine) override { engine.Draw(*m_draw); }
+
     std::shared_ptr<Texture> Capture(Engine& engine) override {
         engine.Draw(*m_draw);
         int w = 0, h = 0;
