@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/App.h"
 #include "app/Script.h"
@@ -15,6 +18,7 @@
 #include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
 #include "platform/store/PrefStore.h"
+#include "platform/time/FramePacer.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -76,6 +80,30 @@ fs::path DefaultDataDir() {
     return fs::path(".crayon-zoo");
 }
 
+// Sleeps until the pacer's next frame, or less when input comes, but never past its earliest.
+void WaitForFrame(Backend& backend, const FramePacer& pacer) {
+    double now = backend.Seconds();
+    if (now < pacer.EarliestFrame()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.EarliestFrame() - now));
+        now = backend.Seconds();
+    }
+    if (now < pacer.NextFrame()) backend.WaitEvents(pacer.NextFrame() - now);
+}
+
+// One frame in a window: real time, drawn only when it changed the picture.
+FramePacer::Report WindowFrame(Engine& engine, Backend& backend, bool scripted, double& last) {
+    FramePacer::Report report;
+    report.start = backend.Seconds();
+    engine.Frame(std::min(report.start - last, 0.1));
+    last = report.start;
+    report.visible = backend.Visible();
+    report.presented = backend.Present(engine);
+    // A script's input moves in app time, so it wants every frame, as do running tweens.
+    report.animating = scripted || engine.Tweens().Running() > 0;
+    if (auto wake = engine.GetScheduler().NextWake()) report.nextWake = *wake - engine.GetClock().Now();
+    return report;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,10 +157,12 @@ int main(int argc, char** argv) {
 
     Engine& engine = app.GetEngine();
     double last = backend->Seconds();
+    FramePacer pacer(backend->Pacing());
     int exitCode = 0;
     // Headless without a script shows the start for two seconds of app time and ends.
     double headlessEnd = 2.0;
     for (;;) {
+        if (!backend->Headless()) WaitForFrame(*backend, pacer);
         if (!backend->PumpEvents(engine.Events())) break;
         // Sent to the background, the app may never come back: keep the open drawing.
         if (backend->TakeBackgrounded()) CCStage::SaveOpenDrawing();
@@ -152,10 +182,7 @@ int main(int argc, char** argv) {
             adsSdk.Settle();
             engine.Frame();
         } else {
-            double now = backend->Seconds();
-            engine.Frame(std::min(now - last, 0.1));
-            last = now;
-            backend->Present(engine);
+            pacer.Finished(WindowFrame(engine, *backend, script.has_value(), last));
         }
     }
     // The drawing of the current visit would otherwise live only in memory.

@@ -1,22 +1,19 @@
 #include "coloring/drawings/Drawings.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <system_error>
 #include <thread>
 
 #include "app/shell/UIMgr.h"
 #include "platform/os/Base64.h"
 #include "platform/os/Log.h"
 #include "platform/os/NumberText.h"
+#include "platform/os/Parallel.h"
 #include "platform/render/Downscale.h"
 #include "platform/render/Png.h"
 #include "platform/resources/Resources.h"
@@ -35,33 +32,6 @@ TextureCache Drawings::thumbColor{12};
 int Drawings::m_nCurrent = 0;
 
 namespace {
-// The cores this process may run on (its affinity), at least one.
-size_t CoresAllowed() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// Runs job(k) for k in 0..count-1 on up to one worker per core; the caller's thread takes its share.
-template <class Job>
-void ParallelFor(size_t count, const Job& job) {
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k = next++; k < count; k = next++) job(k);
-    };
-    if (count == 0) return;
-    size_t workers = std::min<size_t>(count, CoresAllowed()) - 1;
-    std::vector<std::jthread> threads;
-    threads.reserve(workers);
-    try {
-        for (size_t t = 0; t < workers; ++t) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones started and this one share the work.
-    }
-    work();
-}
-
 // A tile's picture at the design size: the 720 x 864 page at the tile's scale of 0.41.
 constexpr int kDefaultThumbWidth = 295, kDefaultThumbHeight = 354;
 int g_thumbWidth = kDefaultThumbWidth, g_thumbHeight = kDefaultThumbHeight;

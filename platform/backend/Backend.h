@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/Texture.h"
+#include "platform/time/FramePacer.h"
 
 namespace platform {
 
@@ -26,8 +27,15 @@ public:
 
     // Moves OS input into the event system; false once the user asked to quit.
     virtual bool PumpEvents(EventSystem& events) = 0;
-    // Draws the frame and shows it (a window) or does nothing (headless).
-    virtual void Present(Engine& engine) = 0;
+    // Returns when an event is waiting or `seconds` have passed (headless: at once).
+    virtual void WaitEvents(double seconds) = 0;
+    // A window: draws the frame and shows it, unless it looks like the one the window shows already or the
+    // window cannot be seen. Headless: does nothing. Whether a new frame was shown.
+    virtual bool Present(Engine& engine) = 0;
+    // Whether the window can be seen: false while it is minimised or hidden.
+    virtual bool Visible() const = 0;
+    // How often the display shows a new frame, for pacing a window's frames.
+    virtual FramePacer::Settings Pacing() const = 0;
     // Draws the frame into the window's back buffer or the headless surface, without showing it.
     virtual void DrawFrame(Engine& engine) = 0;
     // Draws the frame into memory and returns it (rows bottom-up, like every texture).

@@ -28,6 +28,10 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
     clip.SetData(std::move(decoded));
     return chunk;
 }
+
+int ToMixer(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 }  // namespace
 
 MixerAudio::MixerAudio() {
@@ -41,6 +45,7 @@ MixerAudio::MixerAudio() {
 
 MixerAudio::~MixerAudio() {
     if (!m_ready) return;
+    StopMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -55,20 +60,52 @@ int MixerAudio::Base(int voice) {
 
 void MixerAudio::SetOutput(float volume, bool paused) {
     if (!m_ready) return;
-    Mix_MasterVolume(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    m_master = ToMixer(volume);
+    Mix_MasterVolume(m_master);
+    UpdateMusicVolume();
     m_paused = paused;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 void MixerAudio::SetVoice(int voice, float volume, bool muted) {
     if (!m_ready || voice < 0) return;
     int base = Base(voice);
-    int v = muted ? 0 : static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    int v = muted ? 0 : ToMixer(volume);
     m_voices[voice].volume = v;
     for (int c = base; c < base + kChannelsPerVoice; ++c) Mix_Volume(c, v);
+    if (voice == m_musicVoice) UpdateMusicVolume();
+}
+
+void MixerAudio::UpdateMusicVolume() {
+    // Mix_MasterVolume reaches the channels only, never the music.
+    if (m_musicVoice >= 0) Mix_VolumeMusic(m_voices[m_musicVoice].volume * m_master / MIX_MAX_VOLUME);
+}
+
+void MixerAudio::StartMusic(int voice, const AudioClip& clip) {
+    StopMusic();
+    m_music = Mix_LoadMUS(clip.File().c_str());
+    if (!m_music || Mix_PlayMusic(m_music, -1) != 0) {
+        LogError("audio: cannot play '" + clip.File().string() + "': " + Mix_GetError());
+        StopMusic();
+        return;
+    }
+    m_musicVoice = voice;
+    UpdateMusicVolume();
+    if (m_paused) Mix_PauseMusic();
+}
+
+void MixerAudio::StopMusic() {
+    if (!m_music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(m_music);
+    m_music = nullptr;
+    m_musicVoice = -1;
 }
 
 void MixerAudio::StartOn(int channel, const AudioClip& clip, int loops, int volume) {
@@ -82,12 +119,19 @@ void MixerAudio::StartOn(int channel, const AudioClip& clip, int loops, int volu
 void MixerAudio::Play(int voice, const AudioClip& clip, bool loop) {
     if (!m_ready || voice < 0) return;
     int base = Base(voice);
-    StartOn(base, clip, loop ? -1 : 0, m_voices[voice].volume);
+    if (voice == m_musicVoice) StopMusic();
+    if (loop) {
+        Mix_HaltChannel(base);
+        StartMusic(voice, clip);
+    } else {
+        StartOn(base, clip, 0, m_voices[voice].volume);
+    }
 }
 
 void MixerAudio::Stop(int voice) {
     if (!m_ready || voice < 0) return;
     Mix_HaltChannel(Base(voice));
+    if (voice == m_musicVoice) StopMusic();
 }
 
 void MixerAudio::PlayOnce(int voice, const AudioClip& clip) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_mixer.h>
+
 #include <map>
 
 #include "platform/audio/AudioClip.h"
@@ -7,6 +9,9 @@
 namespace platform {
 
 // Audio through SDL_mixer: every voice has eight channels, the first for its clip, the rest for one-shots.
+// A looping clip plays as music instead: streamed from its file rather than decoded whole, on SDL_mixer's
+// one music stream, at its voice's volume times the output's. A voice that starts looping takes the stream
+// from whichever voice had it.
 class MixerAudio : public AudioDevice {
 public:
     static constexpr int kChannelsPerVoice = 8;
@@ -28,9 +33,16 @@ private:
     };
     int Base(int voice);
     void StartOn(int channel, const AudioClip& clip, int loops, int volume);
+    void StartMusic(int voice, const AudioClip& clip);
+    void StopMusic();
+    void UpdateMusicVolume();
 
     bool m_ready = false;
     bool m_paused = false;
+    int m_master = 128;  // the output's volume, 0..128
+    // The stream playing, owned here so that it goes before the device closes, and the voice it plays for.
+    Mix_Music* m_music = nullptr;
+    int m_musicVoice = -1;
     std::map<int, Voice> m_voices;
     int m_allocated = 0;
     unsigned m_roundRobin = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/MixerAudio.h"
@@ -14,6 +16,7 @@
 #include "platform/input/EventSystem.h"
 #include "platform/os/Log.h"
 #include "platform/os/Url.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -74,7 +77,7 @@ public:
                     m_backgrounded = true;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+                    WindowEvent(e.window.event);
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
@@ -108,10 +111,32 @@ public:
         return running;
     }
 
-    void Present(Engine& engine) override {
-        if (m_headless) return;
-        engine.Draw(*m_draw);
+    void WaitEvents(double seconds) override {
+        if (m_headless || seconds <= 0) return;
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
+    }
+
+    bool Present(Engine& engine) override {
+        if (m_headless || !m_visible) return false;
+        m_frame.Clear();
+        engine.Draw(m_frame);
+        if (m_shownValid && m_frame == m_shown) return false;
+        m_frame.Replay(*m_draw);
         SDL_RenderPresent(m_renderer);
+        std::swap(m_frame, m_shown);
+        m_shownValid = true;
+        return true;
+    }
+
+    bool Visible() const override { return m_visible; }
+
+    FramePacer::Settings Pacing() const override {
+        FramePacer::Settings pacing;
+        SDL_DisplayMode mode;
+        int display = m_window ? SDL_GetWindowDisplayIndex(m_window) : 0;
+        if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+            pacing.displayPeriod = 1.0 / mode.refresh_rate;
+        return pacing;
     }
 
     void DrawFrame(Engine& engine) override { engine.Draw(*m_draw); }
@@ -129,7 +154,10 @@ public:
         for (int y = 0; y < h / 2; ++y)
             std::swap_ranges(bytes.begin() + y * row, bytes.begin() + (y + 1) * row,
                              bytes.begin() + (h - 1 - y) * row);
-        if (!m_headless) SDL_RenderPresent(m_renderer);
+        if (!m_headless) {
+            SDL_RenderPresent(m_renderer);
+            m_shownValid = false;
+        }
         return shot;
     }
 
@@ -169,6 +197,28 @@ private:
         return false;
     }
 
+    void WindowEvent(Uint8 event) {
+        switch (event) {
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_MINIMIZED:
+                m_visible = false;
+                break;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_EXPOSED:
+                m_visible = true;
+                m_shownValid = false;  // what the window shows may be gone
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                UpdateScreenSize();
+                m_shownValid = false;
+                break;
+            default:
+                break;
+        }
+    }
+
     void UpdateScreenSize() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer, &w, &h);
@@ -205,6 +255,10 @@ private:
     SDL_Surface* m_surface = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     std::unique_ptr<SdlRenderer> m_draw;
+    // The frame being made, and the one the window shows (when m_shownValid) to tell whether it changed.
+    DrawList m_frame, m_shown;
+    bool m_shownValid = false;
+    bool m_visible = true;
     std::unique_ptr<SdlText> m_text;
     std::unique_ptr<MixerAudio> m_audio;
     std::chrono::steady_clock::time_point m_start;

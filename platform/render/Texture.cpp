@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -41,6 +42,11 @@ template struct PixelAllocator<uint8_t>;
 
 namespace {
 
+uint64_t NextId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 int CheckedSide(int side, const char* what) {
     if (side >= 0) return side;
     LogError(std::string("Texture: negative ") + what + ", using 0");
@@ -49,7 +55,7 @@ int CheckedSide(int side, const char* what) {
 
 }  // namespace
 
-Texture::Texture(int width, int height) {
+Texture::Texture(int width, int height) : m_id(NextId()) {
     Resize(width, height);
 }
 
@@ -61,6 +67,7 @@ Texture::Texture(Texture&& other) noexcept
       m_mipmaps(other.m_mipmaps),
       m_shownOnly(other.m_shownOnly),
       m_version(other.m_version),
+      m_id(NextId()),
       m_gpu(std::move(other.m_gpu)) {
     other.m_bytes.clear();
 }

@@ -79,6 +79,9 @@ public:
 
     void Apply() { ++m_version; }
     uint64_t Version() const { return m_version; }
+    // Never the same for two textures of one run, even when one is freed and another takes its address,
+    // so Id() with Version() names what a texture holds.
+    uint64_t Id() const { return m_id; }
     GpuCopy* Gpu() const { return m_gpu.get(); }
     void SetGpu(std::unique_ptr<GpuCopy> gpu) const { m_gpu = std::move(gpu); }
 
@@ -96,6 +99,7 @@ private:
     bool m_mipmaps = false;
     bool m_shownOnly = false;
     uint64_t m_version = 1;
+    uint64_t m_id;
     mutable std::unique_ptr<GpuCopy> m_gpu;
 };
 

@@ -70,6 +70,13 @@ void Scheduler::Finish(std::coroutine_handle<> h) {
     h.destroy();
 }
 
+std::optional<double> Scheduler::NextWake() const {
+    std::optional<double> first;
+    for (const Sleeper& s : m_sleeping)
+        if (!first || s.wake < *first) first = s.wake;
+    return first;
+}
+
 void Scheduler::ResumeDue() {
     const double now = m_clock->Now();
     std::vector<Sleeper> due;

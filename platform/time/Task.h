@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -59,6 +60,8 @@ public:
     // Resumes every sequence whose wake time the clock has reached, in the order they went to sleep.
     void ResumeDue();
     size_t Pending() const { return m_sleeping.size(); }
+    // The clock time at which the first sleeping sequence is due, if any sleeps.
+    std::optional<double> NextWake() const;
     double Now() const;
 
     // Called from an awaiter: the coroutine `h` sleeps until `wakeTime`.

@@ -5,6 +5,9 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <set>
+#include <utility>
 
 #include "platform/os/Log.h"
 
@@ -201,6 +204,18 @@ TEST(Texture, MoveTakesPixelsAndGpuCopy) {
     EXPECT_EQ(target.Gpu(), gpu);
     EXPECT_GT(target.Version(), before);
     EXPECT_NE(target.Gpu()->version, target.Version());
+}
+
+TEST(Texture, IdsAreNeverReused) {
+    std::set<uint64_t> ids;
+    for (int i = 0; i < 8; ++i) {
+        auto texture = std::make_unique<Texture>(1, 1);  // freed each time, so an address may come back
+        EXPECT_TRUE(ids.insert(texture->Id()).second);
+    }
+    Texture source(1, 1);
+    Texture moved(std::move(source));
+    EXPECT_NE(moved.Id(), source.Id());
+    EXPECT_TRUE(ids.insert(moved.Id()).second);
 }
 
 // Canvas-sized buffers start on a huge-page boundary so that the system can back them with few pages;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +79,20 @@ TEST_F(SchedulerTest, DueSequencesResumeInTheOrderTheyWentToSleep) {
     EXPECT_EQ(order, std::vector<std::string>{"b"});
     RunFrames(6);
     EXPECT_EQ(order, (std::vector<std::string>{"b", "a", "c", "d"}));
+}
+
+TEST_F(SchedulerTest, NextWakeIsTheEarliestSleeperAndGoesWhenItResumes) {
+    EXPECT_EQ(scheduler.NextWake(), std::nullopt);
+    std::vector<std::string> order;
+    RunFrames(6);  // 0.1 s
+    scheduler.Adopt(Named(0.5, "late", &order), {});
+    scheduler.Adopt(Named(0.2, "early", &order), {});
+    EXPECT_DOUBLE_EQ(scheduler.NextWake().value_or(-1), 0.3);
+    RunFrames(12);  // 0.3 s: the early one resumes and ends
+    EXPECT_EQ(order, std::vector<std::string>{"early"});
+    EXPECT_DOUBLE_EQ(scheduler.NextWake().value_or(-1), 0.6);
+    RunFrames(18);
+    EXPECT_EQ(scheduler.NextWake(), std::nullopt);
 }
 
 TEST_F(SchedulerTest, ASequenceWaitsAgainAfterResuming) {
