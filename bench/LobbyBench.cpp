@@ -3,6 +3,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "coloring/stage/CCStage.h"
 #include "platform/backend/Backend.h"
 #include "platform/input/EventSystem.h"
+#include "platform/render/Downscale.h"
+#include "platform/render/Png.h"
 #include "platform/store/PrefStore.h"
 #include "platform/ui/Camera.h"
 
@@ -45,10 +50,18 @@ public:
         m_other = PrefStore::SetCurrent(std::move(m_other));
         m_coloured = coloured;
     }
-    // One frame, then that frame drawn (uploads included), as the screen would show it.
-    void DrawnFrame() {
+    // One frame, then that frame drawn (uploads included), as the screen would show it; the seconds each
+    // took are added to `phases` (frame, draw).
+    void DrawnFrame(double* phases = nullptr) {
+        auto t0 = std::chrono::steady_clock::now();
         m_app->Step();
+        auto t1 = std::chrono::steady_clock::now();
         m_backend->DrawFrame(m_app->GetEngine());
+        auto t2 = std::chrono::steady_clock::now();
+        if (phases) {
+            phases[0] += std::chrono::duration<double>(t1 - t0).count();
+            phases[1] += std::chrono::duration<double>(t2 - t1).count();
+        }
     }
     App& GetApp() { return *m_app; }
 
@@ -58,6 +71,13 @@ private:
     bool m_coloured = true;
     std::unique_ptr<App> m_app;
 };
+
+// The mean milliseconds per iteration of each timed part.
+void Phases(benchmark::State& state, const double* seconds, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        state.counters[name] =
+            *seconds++ * 1000 / std::max<double>(1, static_cast<double>(state.iterations()));
+}
 
 LobbyRun& Run() {
     static LobbyRun run;
@@ -95,14 +115,18 @@ BENCHMARK(BM_LobbyFirstEntryLinesLoaded)->Unit(benchmark::kMillisecond)->UseReal
 void BM_LobbyFirstFrame(benchmark::State& state) {
     LobbyRun& run = Run();
     run.UseColouredStore(state.range(0) > 0);
+    double phases[3] = {};
     for (auto _ : state) {
         state.PauseTiming();
         run.BackToMenu();
         Drawings::ResetClassState();
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         CCLobby::cmdEnterLobby(0, 0, "", nullptr);
-        run.DrawnFrame();
+        phases[0] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        run.DrawnFrame(phases + 1);
     }
+    Phases(state, phases, {"enter_ms", "frame_ms", "draw_ms"});
     run.BackToMenu();
     run.UseColouredStore(true);
 }
@@ -129,18 +153,37 @@ void BM_StageOpen(benchmark::State& state) {
     LobbyRun& run = Run();
     run.UseColouredStore(true);
     int picture = 0;
+    double phases[3] = {};
     for (auto _ : state) {
         state.PauseTiming();
         CCLobby::cmdEnterLobby(0, 0, "", nullptr);
         run.GetApp().RunFor(0.5);
         picture = (picture + 1) % 6;
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
         CCStage::cmdEnterStage(picture, 0, "", nullptr);
-        run.DrawnFrame();
+        phases[0] += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        run.DrawnFrame(phases + 1);
     }
+    Phases(state, phases, {"enter_ms", "frame_ms", "draw_ms"});
     run.BackToMenu();
 }
 BENCHMARK(BM_StageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame of the grid (range 0) or of the stage (range 1) drawn again with nothing changed: what every
+// frame of a scroll or of the stage's effects costs the software renderer.
+void BM_SteadyFrame(benchmark::State& state) {
+    LobbyRun& run = Run();
+    run.UseColouredStore(true);
+    CCLobby::cmdEnterLobby(0, 0, "", nullptr);
+    if (state.range(0) == 1) CCStage::cmdEnterStage(1, 0, "", nullptr);
+    run.GetApp().RunFor(1);
+    double phases[2] = {};
+    for (auto _ : state) run.DrawnFrame(phases);
+    Phases(state, phases, {"frame_ms", "draw_ms"});
+    run.BackToMenu();
+}
+BENCHMARK(BM_SteadyFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DecodeDrawing(benchmark::State& state) {
     std::string text = Drawings::Encode(*ColouredPage(static_cast<int>(state.range(0)), 8));
@@ -178,4 +221,22 @@ BENCHMARK(BM_StageTap)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DecodeDrawing)->Arg(0)->Arg(41)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// A line page made into a tile image: the file decoded, then scaled down by area.
+void BM_LineThumb(benchmark::State& state) {
+    const std::string file = std::string(CZ_RESOURCES_DIR) + "/Texture/Coloring/cc000_07.png";
+    for (auto _ : state) {
+        auto page = LoadPngFile(file);
+        benchmark::DoNotOptimize(Downscale(*page, 295, 354));
+    }
+}
+BENCHMARK(BM_LineThumb)->Unit(benchmark::kMillisecond);
+
+void BM_Downscale(benchmark::State& state) {
+    auto page = LoadPngFile(std::string(CZ_RESOURCES_DIR) + "/Texture/Coloring/cc000_07.png");
+    for (auto _ : state) benchmark::DoNotOptimize(Downscale(*page, 295, 354));
+}
+BENCHMARK(BM_Downscale)->Unit(benchmark::kMillisecond);
 }  // namespace

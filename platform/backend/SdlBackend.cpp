@@ -170,7 +170,7 @@ public:
 private:
     bool InitHeadless(const Options& o) {
         int w = o.width > 0 ? o.width : 720, h = o.height > 0 ? o.height : 1280;
-        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        m_surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!m_surface) return Fail("surface");
         m_renderer = SDL_CreateSoftwareRenderer(m_surface);
         return m_renderer || Fail("software renderer");

@@ -31,7 +31,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         fresh->owner = m_renderer;
         fresh->width = texture.Width();
         fresh->height = texture.Height();
-        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                            texture.Width(), texture.Height());
         if (!fresh->texture) return nullptr;
         SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
@@ -45,9 +45,14 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) == 0) {
             const size_t row = static_cast<size_t>(texture.Width()) * 4;
             const uint8_t* src = texture.Bytes().data();
-            for (int y = 0; y < texture.Height(); ++y)
-                std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
-                            src + static_cast<size_t>(texture.Height() - 1 - y) * row, row);
+            const int w = texture.Width();
+            for (int y = 0; y < texture.Height(); ++y) {
+                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                        static_cast<size_t>(y) * pitch);
+                const uint8_t* in = src + static_cast<size_t>(texture.Height() - 1 - y) * row;
+                for (int x = 0; x < w; ++x, in += 4)
+                    out[x] = uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+            }
             SDL_UnlockTexture(gpu->texture);
         }
         gpu->version = texture.Version();

@@ -89,7 +89,8 @@ int ReadSource(spng_ctx*, void* user, void* dest, size_t length) {
 }
 
 int ApplyLimits(spng_ctx* ctx, Source& source, const PngLimits& limits) {
-    int ret = spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    int ret = limits.checksums ? spng_set_crc_action(ctx, SPNG_CRC_ERROR, SPNG_CRC_ERROR)
+                               : spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
     if (ret == 0) {
         ret = spng_set_image_limits(ctx, static_cast<uint32_t>(std::max(limits.maxWidth, 0)),
                                     static_cast<uint32_t>(std::max(limits.maxHeight, 0)));
@@ -121,13 +122,14 @@ Decoded Decode(std::span<const uint8_t> bytes, const PngLimits& limits) {
         return {std::nullopt, std::to_string(bytes.size()) + " bytes, over the limit of " +
                                   std::to_string(limits.maxInputBytes)};
     }
-    Context ctx(spng_ctx_new(0));
+    Context ctx(spng_ctx_new(limits.checksums ? 0 : SPNG_CTX_IGNORE_ADLER32));
     if (!ctx) return {std::nullopt, "out of memory"};
     Source source{bytes};
     if (int ret = ApplyLimits(ctx.get(), source, limits)) return DecodeError("setup", ret);
     spng_ihdr ihdr{};
     if (int ret = spng_get_ihdr(ctx.get(), &ihdr)) return DecodeError("header", ret);
-    Texture texture(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    // Every row is written by the decode, so the pixels start unset.
+    Texture texture(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height), Texture::kUnset);
     if (int ret = DecodeRows(ctx.get(), texture)) return DecodeError("image", ret);
     // Chunks after the image data are read only on request; they must be sound too.
     if (int ret = spng_decode_chunks(ctx.get())) return DecodeError("trailing chunks", ret);
@@ -163,7 +165,7 @@ PngLimits PngLimits::Stored() {
 }
 
 PngLimits PngLimits::Resource() {
-    return {4096, 4096, 32u << 20, 8u << 20, 32u << 20};
+    return {4096, 4096, 32u << 20, 8u << 20, 32u << 20, false};
 }
 
 std::vector<uint8_t> EncodePng(const Texture& texture) {

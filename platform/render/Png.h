@@ -18,6 +18,9 @@ struct PngLimits {
     size_t maxInputBytes = 0;
     size_t chunkSizeLimit = 0;
     size_t chunkCacheLimit = 0;
+    // Whether the zlib and chunk checksums are verified: always for stored bytes, which may have been
+    // damaged; not for the app's own files, whose decoding is on the way to every screen.
+    bool checksums = true;
 
     // For bytes read back from the preference store.
     static PngLimits Stored();

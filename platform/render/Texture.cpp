@@ -59,6 +59,12 @@ Texture::Texture(int width, int height) : m_id(NextId()) {
     Resize(width, height);
 }
 
+Texture::Texture(int width, int height, Unset) : m_id(NextId()) {
+    m_width = CheckedSide(width, "width");
+    m_height = CheckedSide(height, "height");
+    m_bytes.resize(static_cast<size_t>(m_width) * m_height * 4);
+}
+
 Texture::Texture(Texture&& other) noexcept
     : m_width(std::exchange(other.m_width, 0)),
       m_height(std::exchange(other.m_height, 0)),

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Color.h"
@@ -24,6 +25,16 @@ struct PixelAllocator {
     bool operator==(const PixelAllocator<U>&) const {
         return true;
     }
+    // A pixel made without a value is left unset (default-initialised), so that a buffer about to be
+    // written whole is not cleared first; a pixel made from a value takes it.
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class V>
+    void construct(U* p, V&& value) {
+        ::new (static_cast<void*>(p)) U(std::forward<V>(value));
+    }
 };
 
 // An RGBA8 image kept in CPU memory, rows stored bottom-up: pixel (x, y), with (0, 0) at the bottom-left,
@@ -39,7 +50,12 @@ public:
         uint64_t version = 0;
     };
 
+    // Starts transparent black.
     Texture(int width, int height);
+    // Starts with unset pixels, for a caller that writes every one of them at once.
+    static constexpr struct Unset {
+    } kUnset{};
+    Texture(int width, int height, Unset);
     Texture(Texture&& other) noexcept;
     Texture& operator=(Texture&& other) noexcept;
     Texture(const Texture&) = delete;

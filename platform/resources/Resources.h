@@ -42,7 +42,7 @@ struct ResourceTraits<Texture> {
 class Resources {
 public:
     // What the recently loaded large resources may hold beyond those in use.
-    static constexpr size_t kRecentBytes = size_t{6} << 20;
+    static constexpr size_t kRecentBytes = size_t{16} << 20;
 
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
