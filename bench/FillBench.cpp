@@ -3,12 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "coloring/fill/BucketFill.h"
 #include "coloring/fill/FillLiteral.h"
 #include "coloring/fill/OpenMask.h"
 #include "coloring/fill/PointQueue.h"
+#include "platform/render/Png.h"
 #include "platform/render/Texture.h"
 
 namespace {
@@ -97,6 +100,26 @@ void BM_FillFast(benchmark::State& state, Shape shape) {
     }
 }
 
+// The background of a shipped drawing, tapped in its corner.
+void BM_FillFastPage(benchmark::State& state) {
+    const std::shared_ptr<Texture> line =
+        platform::LoadPngFile(std::string(CZ_RESOURCES_DIR) + "/Texture/Coloring/cc000_00.png");
+    if (line == nullptr) {
+        state.SkipWithError("no drawing");
+        return;
+    }
+    const OpenMask mask(*line);
+    Texture canvas(line->Width(), line->Height());
+    canvas.Fill(Color::White());
+    BucketFill fill;
+    int turn = 0;
+    for (auto _ : state) {
+        const FillResult result = fill.Fill(canvas, mask, {1, 1}, {kColours[turn++ & 1]});
+        if (result.status != FillStatus::Filled) state.SkipWithError("the fill did not fill");
+        benchmark::DoNotOptimize(canvas.Bytes().data());
+    }
+}
+
 void BM_CanvasMemcpy(benchmark::State& state) {
     std::vector<uint8_t> from(static_cast<size_t>(kW) * kH * 4, 255);
     std::vector<uint8_t> to(from.size());
@@ -126,5 +149,6 @@ BENCHMARK_CAPTURE(BM_FillLiteral, small, Shape::Small)->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(BM_FillFast, small, Shape::Small)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FillLiteral, around, Shape::Around)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FillFast, around, Shape::Around)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillFastPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasMemcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OpenMaskBuild)->Unit(benchmark::kMicrosecond);

@@ -57,6 +57,18 @@ inline void ClearRange(uint64_t* row, int l, int r) {
     row[last] &= ~UpToBit(r - 1);
 }
 
+// The number of set bits in [l, r), r > l; quick where the bits are sparse.
+inline int CountRange(const uint64_t* row, int l, int r) {
+    const int first = l >> 6;
+    const int last = (r - 1) >> 6;
+    if (first == last) return Count(row[first] & FromBit(l) & UpToBit(r - 1));
+    int count = Count(row[first] & FromBit(l));
+    for (int i = first + 1; i < last; ++i) {
+        if (row[i] != 0) count += Count(row[i]);
+    }
+    return count + Count(row[last] & UpToBit(r - 1));
+}
+
 // The first position at or after x whose bit is clear.
 inline int RunEnd(const uint64_t* row, int x) {
     int i = x >> 6;

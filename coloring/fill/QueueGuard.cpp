@@ -51,6 +51,19 @@ bool RowReached(const uint64_t* row, const uint64_t* nearer, int words, FillPoin
     return true;
 }
 
+// Bit x of out[i]: pixel x of `row` is in the region beside a region pixel whose neighbour in `other` (the
+// row below or above) is not, so a column beside x resumes here after a gap.
+void Corners(const uint64_t* row, const uint64_t* other, int words, uint64_t* out) {
+    uint64_t previous = 0;
+    uint64_t current = row[0] & ~other[0];
+    for (int i = 0; i < words; ++i) {
+        const uint64_t next = i + 1 < words ? row[i + 1] & ~other[i + 1] : 0;
+        out[i] = row[i] & ((current << 1) | (previous >> 63) | (current >> 1) | (next << 63));
+        previous = current;
+        current = next;
+    }
+}
+
 }  // namespace
 
 std::optional<int64_t> QueueGuard::Check(const SpanFlood& region, const OpenMask& mask, FillPoint start) {
@@ -59,6 +72,8 @@ std::optional<int64_t> QueueGuard::Check(const SpanFlood& region, const OpenMask
     if (4 * region.Count() <= limit) return std::nullopt;
     const int64_t twoLevels = 16 * static_cast<int64_t>(std::min(region.Width(), region.Height())) - 1;
     if (twoLevels <= limit && MonotoneFromStart(region, start)) return std::nullopt;
+    // The queue holds the pushes of two consecutive levels at most, four per pixel, less the one taken out.
+    if (4 * TwoLevelPixels(region) - 1 <= limit) return std::nullopt;
     if (PushCount(region, mask) <= limit) return std::nullopt;
     const int64_t peak = ExactPeak(region, mask, start, limit);
     if (peak > limit) return peak;
@@ -93,6 +108,64 @@ bool QueueGuard::MonotoneFromStart(const SpanFlood& region, FillPoint start) {
         if (!RowReached(region.RegionRow(y), nearer, words, start)) return false;
     }
     return true;
+}
+
+// Why the bound holds. Let f be a pixel's flood distance. The grid is bipartite, so region neighbours differ
+// in f by exactly one, and along a row span f walks in unit steps: each stretch that only climbs or only
+// falls holds one pixel of each distance at most. Stretches meet at turns, which alternate between valleys
+// and peaks, so a span with m valleys has at most 2m + 2 stretches and at most 4m + 4 (and at most its
+// length of) pixels at two given distances.
+// A valley pixel c inside a span has both row neighbours at f(c) + 1, so it was reached from the pixel
+// above or below it, say above. That pixel's row neighbours, where in the region, sit on c's neighbours and
+// so are at its own f + 1: it too was reached from above, and so on up the column, until the start or a
+// pixel whose row neighbour is in the region while the one under that neighbour is not (a corner, where
+// the front can come in sideways). The column can't end before: every pixel but the start has a nearer
+// neighbour. If the column reaches the start, f(c) is c's x plus y distance from it, so f along the whole
+// span is the pixels' x plus y distance, which no path beats: one valley, two stretches, at most 4 pixels.
+// Otherwise every valley of the span lies where the region's run of its column above or below it holds a
+// corner, and counting those pixels per span bounds m.
+int64_t QueueGuard::TwoLevelPixels(const SpanFlood& region) {
+    m_rowPixels.assign(region.Height(), 0);
+    if (region.Rows().empty()) return 0;
+    const auto [lowest, highest] = std::minmax_element(region.Rows().begin(), region.Rows().end());
+    const int lo = *lowest;
+    const int hi = *highest;
+    const int words = region.WordsPerRow();
+    m_scratch.assign(4 * static_cast<size_t>(words), 0);
+    const uint64_t* none = m_scratch.data();
+    auto regionRow = [&](int y) { return y >= 0 && y < region.Height() ? region.RegionRow(y) : none; };
+
+    // Top down: whether the column's run from each row upward reaches a corner seen from below.
+    m_reachUp.assign(static_cast<size_t>(hi - lo + 2) * words, 0);
+    for (int y = hi; y >= lo; --y) {
+        const uint64_t* row = region.RegionRow(y);
+        uint64_t* reach = m_reachUp.data() + static_cast<size_t>(y - lo) * words;
+        const uint64_t* reachAbove = reach + words;
+        Corners(row, regionRow(y - 1), words, reach);
+        for (int i = 0; i < words; ++i) reach[i] |= row[i] & reachAbove[i];
+    }
+
+    // Bottom up, the same downward, and the valley candidates of each row counted per span.
+    uint64_t* valleys = m_scratch.data() + words;
+    uint64_t* reachBelow = valleys + words;
+    uint64_t* reachDown = reachBelow + words;
+    for (int y = lo; y <= hi; ++y) {
+        const uint64_t* row = region.RegionRow(y);
+        const uint64_t* reachAbove = m_reachUp.data() + static_cast<size_t>(y + 1 - lo) * words;
+        Corners(row, regionRow(y + 1), words, reachDown);
+        for (int i = 0; i < words; ++i) {
+            const uint64_t inside = row[i] & FromEast(row, i, words) & FromWest(row, i);
+            valleys[i] = inside & (reachAbove[i] | reachBelow[i]);
+            reachDown[i] |= row[i] & reachBelow[i];
+        }
+        int32_t& pixels = m_rowPixels[y];
+        ForEachRun(row, words,
+                   [&](int l, int r) { pixels += std::min(r - l, 4 * CountRange(valleys, l, r) + 4); });
+        std::swap(reachBelow, reachDown);
+    }
+    int64_t pixels = 0;
+    for (int y = lo; y <= hi; ++y) pixels += m_rowPixels[y];
+    return pixels;
 }
 
 int64_t QueueGuard::ExactPeak(const SpanFlood& region, const OpenMask& mask, FillPoint start, int64_t limit) {

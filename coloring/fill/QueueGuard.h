@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "coloring/fill/FillTypes.h"
@@ -10,9 +11,9 @@
 
 // Tells whether, and at what size, the step-by-step fill's queue passes the canvas's pixel count, from the
 // region that the span flood found. That queue is breadth-first: a painted pixel queues each open
-// neighbour, so at any moment it holds the pushes of two consecutive distance levels. Two cheap bounds
-// settle nearly every fill; a replay of the breadth-first order without duplicates gives the exact answer
-// for the rest.
+// neighbour, so at any moment it holds the pushes of two consecutive distance levels. Cheap bounds settle
+// nearly every fill; a replay of the breadth-first order without duplicates gives the exact answer for the
+// rest.
 class QueueGuard {
 public:
     // The queue size at which the step-by-step fill gives up, or nothing when it finishes.
@@ -24,6 +25,12 @@ public:
     // distance is its x distance plus its y distance; then at most two pixels of a row or column share a
     // distance, and two levels push at most 16 * min(W, H) points.
     static bool MonotoneFromStart(const SpanFlood& region, FillPoint start);
+    // At least the number of region pixels at any two consecutive flood distances, from the rows' spans and
+    // the corners where a flood front can turn into a column (see the source for why it holds).
+    int64_t TwoLevelPixels(const SpanFlood& region);
+    // The last TwoLevelPixels row by row, from the canvas's bottom row: at least the number of the row's
+    // region pixels at any two consecutive distances.
+    std::span<const int32_t> TwoLevelPixelsPerRow() const { return m_rowPixels; }
     // The largest queue size seen right after taking a point out, up to the first one above `limit`.
     int64_t ExactPeak(const SpanFlood& region, const OpenMask& mask, FillPoint start, int64_t limit);
 
@@ -45,4 +52,8 @@ private:
 
     std::vector<Entry> m_order;
     std::vector<uint8_t> m_grid;
+    // Per row of the region, bit x: the region's run of column x from this row up holds a corner.
+    std::vector<uint64_t> m_reachUp;
+    std::vector<uint64_t> m_scratch;
+    std::vector<int32_t> m_rowPixels;
 };
