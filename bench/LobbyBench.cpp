@@ -32,11 +32,11 @@ class LobbyRun {
 public:
     LobbyRun() {
         m_backend = Backend::Create({.headless = true});
-        auto coloured = PrefStore::InMemory();
-        for (int i = 0; i < CCLobby::LOBBY_ITEM_CNT; ++i)
-            coloured->SetString(Drawings::DrawingKey(i), Drawings::Encode(*ColouredPage(i, 8)));
+        // Saved as the stage saves them, with their tile images.
+        PrefStore::SetCurrent(PrefStore::InMemory());
+        for (int i = 0; i < CCLobby::LOBBY_ITEM_CNT; ++i) Drawings::Save(i, ColouredPage(i, 8), "");
+        Drawings::ResetClassState();
         m_other = PrefStore::InMemory();
-        PrefStore::SetCurrent(std::move(coloured));
         m_app = std::make_unique<App>(CZ_RESOURCES_DIR);
         m_app->LoadScene();
         m_app->RunFor(1);

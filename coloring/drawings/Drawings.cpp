@@ -49,18 +49,43 @@ bool ThumbSized(const std::shared_ptr<Texture>& t) {
     return t && t->Width() == g_thumbWidth && t->Height() == g_thumbHeight;
 }
 
+// A 64-bit FNV-1a hash of a stored drawing's text, in 16 hex digits: what ties a stored tile image to the
+// drawing it was made from.
+std::string Fingerprint(std::string_view text) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    static const char* kHex = "0123456789abcdef";
+    std::string out(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) out[i] = kHex[h & 15];
+    return out;
+}
+
+// The stored tile image, when it was made from exactly this drawing and at this size; nullptr otherwise
+// (an image from before the drawing's last save, one of another size, or a damaged one), and the tile image
+// is then made from the drawing itself.
+std::shared_ptr<Texture> StoredThumb(std::string_view stored, std::string_view drawing, int width, int height) {
+    if (stored.size() <= 16 || stored.substr(0, 16) != Fingerprint(drawing)) return nullptr;
+    auto thumb = Drawings::Decode(stored.substr(16));
+    return thumb && thumb->Width() == width && thumb->Height() == height ? thumb : nullptr;
+}
+
 // One tile image to make off the main thread, from what the main thread read for it.
 struct ThumbJob {
     int picture = 0;
     bool line = true;
     std::optional<std::filesystem::path> file;  // a line page
     std::string text;                           // a stored drawing, when no full-size one is cached
+    std::string stored;                         // the drawing's stored tile image, if any
     std::shared_ptr<Texture> full;              // a cached full-size image
     int width = 0, height = 0;
     uint64_t generation = 0, drawingGeneration = 0;
     std::shared_ptr<Texture> made;
 
     void Make() {
+        if (!full && !line && !stored.empty()) {
+            made = StoredThumb(stored, text, width, height);
+            if (made) return;
+        }
         std::shared_ptr<Texture> source = full;
         if (!source && line && file) source = LoadPngFile(*file);
         if (!source && !line) source = Drawings::Decode(text);
@@ -83,7 +108,10 @@ std::optional<ThumbJob> JobFor(int picture, bool line) {
             job.file = Resources::Resolve(Drawings::LinePath(picture), ResourceTraits<Texture>::Extensions());
     } else {
         job.full = Drawings::mapColor.Find(picture);
-        if (!job.full) job.text = PrefStore::Current().GetString(Drawings::DrawingKey(picture));
+        if (!job.full) {
+            job.text = PrefStore::Current().GetString(Drawings::DrawingKey(picture));
+            job.stored = PrefStore::Current().GetString(Drawings::ThumbKey(picture));
+        }
     }
     return job;
 }
@@ -189,6 +217,10 @@ std::string Drawings::DrawingKey(int nPictureIdx) {
     return "COLORING_" + FormatInt(nPictureIdx);
 }
 
+std::string Drawings::ThumbKey(int nPictureIdx) {
+    return "COLORING_THUMB_" + FormatInt(nPictureIdx);
+}
+
 std::string Drawings::StickerKey(int nPictureIdx) {
     return "COLORING_STICKER_" + FormatInt(nPictureIdx);
 }
@@ -218,12 +250,15 @@ std::shared_ptr<Texture> Drawings::Drawing(int nPictureIdx, bool decode) {
 void Drawings::Save(int nPictureIdx, std::shared_ptr<Texture> canvas, const std::string& stickerText) {
     if (!canvas) return;
     PrefStore& prefs = PrefStore::Current();
-    prefs.SetString(DrawingKey(nPictureIdx), Encode(*canvas));
+    const std::string drawing = Encode(*canvas);
+    prefs.SetString(DrawingKey(nPictureIdx), drawing);
     ++g_drawingGeneration[nPictureIdx];
-    if (g_thumbWidth > 0 && g_thumbHeight > 0)
-        thumbColor.Put(nPictureIdx, ShownOnly(Downscale(*canvas, g_thumbWidth, g_thumbHeight)));
-    else
-        thumbColor.Erase(nPictureIdx);
+    // The tile image is kept with the drawing, so that the grid need not decode the whole drawing for it.
+    // It is written second and names the drawing it shows: after a crash between the two writes it no
+    // longer matches and is not used.
+    auto thumb = Downscale(*canvas, g_thumbWidth, g_thumbHeight);
+    prefs.SetString(ThumbKey(nPictureIdx), Fingerprint(drawing) + Encode(*thumb));
+    thumbColor.Put(nPictureIdx, ShownOnly(std::move(thumb)));
     mapColor.Put(nPictureIdx, std::move(canvas));
     if (!stickerText.empty())
         prefs.SetString(StickerKey(nPictureIdx), stickerText);
@@ -236,6 +271,7 @@ void Drawings::Delete(int nPictureIdx) {
     thumbColor.Erase(nPictureIdx);
     ++g_drawingGeneration[nPictureIdx];
     PrefStore::Current().DeleteKey(DrawingKey(nPictureIdx));
+    PrefStore::Current().DeleteKey(ThumbKey(nPictureIdx));
     PrefStore::Current().DeleteKey(StickerKey(nPictureIdx));
 }
 

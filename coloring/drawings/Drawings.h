@@ -38,6 +38,9 @@ public:
     static std::string LinePath(int nPictureIdx);
     // "COLORING_" and the index: the picture's saved drawing in the preference store.
     static std::string DrawingKey(int nPictureIdx);
+    // "COLORING_THUMB_" and the index: the saved drawing at the tile's size, as the fingerprint of the
+    // drawing's text (16 hex digits) followed by the image (Base64 of a PNG).
+    static std::string ThumbKey(int nPictureIdx);
     // "COLORING_STICKER_" and the index: the picture's saved sticker list.
     static std::string StickerKey(int nPictureIdx);
 
