@@ -9,6 +9,7 @@
 
 #include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
+#include "coloring/lobby/CCLobby.h"
 #include "coloring/lobby/Information.h"
 #include "coloring/stage/CCStage.h"
 #include "common/MsgBox.h"
@@ -198,6 +199,24 @@ nlohmann::json Snapshot(Engine& engine) {
                 {{"index", s->Name()}, {"x", s->localPosition.x}, {"y", s->localPosition.y}});
     state["texts"] = nlohmann::json::array();
     CollectTexts(engine.GetScene().Root(), state["texts"]);
+    // Where pictures are on the window, as screenshots see them: the stage's canvas, the grid's viewport and
+    // its tiles in view (their pictures), each as [left, top, width, height] in window pixels.
+    Camera* camera = Camera::Main();
+    auto windowRect = [&](const Node& node) {
+        Rect r = node.WorldRect();
+        Vec2 a = ToWindow(*camera, {r.x, r.y + r.h}), b = ToWindow(*camera, {r.x + r.w, r.y});
+        return nlohmann::json::array({a.x, a.y, b.x - a.x, b.y - a.y});
+    };
+    if (CCStage* stage = CCStage::Instance(); camera && stage && stage->m_utDraw)
+        state["canvas"] = windowRect(stage->m_utDraw->GetNode());
+    state["tiles"] = nlohmann::json::array();
+    if (CCLobby* lobby = CCLobby::m_This.Get();
+        camera && lobby && lobby->m_goScrollViewContent && lobby->m_goScrollViewContent->Parent())
+        state["grid"] = windowRect(*lobby->m_goScrollViewContent->Parent());
+    if (CCLobby* lobby = CCLobby::m_This.Get(); camera && lobby)
+        for (int i : lobby->TilesNear(0))
+            if (CCLobbyItem* item = lobby->aItem[i].Get(); item && item->m_utDraw)
+                state["tiles"].push_back({{"picture", i}, {"rect", windowRect(item->m_utDraw->GetNode())}});
     return state;
 }
 
