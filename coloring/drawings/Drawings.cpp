@@ -63,7 +63,8 @@ std::string Fingerprint(std::string_view text) {
 // The stored tile image, when it was made from exactly this drawing and at this size; nullptr otherwise
 // (an image from before the drawing's last save, one of another size, or a damaged one), and the tile image
 // is then made from the drawing itself.
-std::shared_ptr<Texture> StoredThumb(std::string_view stored, std::string_view drawing, int width, int height) {
+std::shared_ptr<Texture> StoredThumb(std::string_view stored, std::string_view drawing, int width,
+                                     int height) {
     if (stored.size() <= 16 || stored.substr(0, 16) != Fingerprint(drawing)) return nullptr;
     auto thumb = Drawings::Decode(stored.substr(16));
     return thumb && thumb->Width() == width && thumb->Height() == height ? thumb : nullptr;
