@@ -72,6 +72,7 @@ Texture::Texture(Texture&& other) noexcept
       m_filter(other.m_filter),
       m_mipmaps(other.m_mipmaps),
       m_shownOnly(other.m_shownOnly),
+      m_readBack(other.m_readBack),
       m_version(other.m_version),
       m_id(NextId()),
       m_gpu(std::move(other.m_gpu)) {
@@ -87,6 +88,7 @@ Texture& Texture::operator=(Texture&& other) noexcept {
     m_filter = other.m_filter;
     m_mipmaps = other.m_mipmaps;
     m_shownOnly = other.m_shownOnly;
+    m_readBack = other.m_readBack;
     // The content changed, so whatever copy the GPU holds of this texture is stale.
     m_version = std::max(m_version, other.m_version) + 1;
     m_gpu = std::move(other.m_gpu);

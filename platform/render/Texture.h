@@ -85,8 +85,12 @@ public:
     void SetMipmaps(bool mipmaps) { m_mipmaps = mipmaps; }
 
     // Whether the CPU pixels go once a renderer has its copy (an image nothing reads back). Such a texture
-    // keeps its size; reads then give transparent black and writes are ignored.
-    void SetShownOnly(bool shownOnly) { m_shownOnly = shownOnly; }
+    // keeps its size; reads then give transparent black and writes are ignored. Asking for false once is
+    // for good: a texture that one user reads keeps its pixels whatever others say.
+    void SetShownOnly(bool shownOnly) {
+        m_shownOnly = shownOnly && !m_readBack;
+        m_readBack = m_readBack || !shownOnly;
+    }
     bool ShownOnly() const { return m_shownOnly; }
     // Called by a renderer that now holds its own copy of the current pixels.
     void Uploaded() const;
@@ -114,6 +118,7 @@ private:
     Filter m_filter = Filter::Bilinear;
     bool m_mipmaps = false;
     bool m_shownOnly = false;
+    bool m_readBack = false;
     uint64_t m_version = 1;
     uint64_t m_id;
     mutable std::unique_ptr<GpuCopy> m_gpu;

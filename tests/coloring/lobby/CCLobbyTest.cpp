@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/App.h"
@@ -300,6 +302,32 @@ TEST_F(CCLobbyTest, AStoredDrawingIsDecodedOnceAndShownAtTheTilesSize) {
     LeaveLobby();
     EnterLobby();
     EXPECT_EQ(Item(2).m_utDraw->GetTexture(), shown) << "the second visit decodes nothing";
+}
+
+TEST_F(CCLobbyTest, TheNextRowIsMadeInTheBackgroundAndShownFromTheCacheWhenItScrollsIn) {
+    Prefs().SetString("COLORING_6", EncodeDrawing(8, 8));
+    StartApp();
+    EnterLobby();
+    ASSERT_EQ(Lobby().TilesNear(0), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_FALSE(Item(6).Bound());
+    // The background thread's work arrives with a later frame; a few seconds at most.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(Drawings::thumbLine.Known(6) && Drawings::thumbColor.Known(6)) &&
+           std::chrono::steady_clock::now() < until) {
+        m_app->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    auto line = Drawings::thumbLine.Find(6), drawing = Drawings::thumbColor.Find(6);
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->GetPixel(5, 5).b, 1.0f);
+    EXPECT_FALSE(Item(6).Bound()) << "made ahead, not yet shown";
+
+    Content().localPosition.y += 450;
+    m_app->Step();
+    ASSERT_TRUE(Item(6).Bound());
+    EXPECT_EQ(Item(6).m_utLine->GetTexture(), line);
+    EXPECT_EQ(Item(6).m_utDraw->GetTexture(), drawing);
 }
 
 TEST_F(CCLobbyTest, TilesScrolledFarAwayLetGoOfTheirImagesAndGetThemBackInView) {

@@ -233,5 +233,38 @@ TEST(Texture, LargeBuffersStartOnAHugePageBoundary) {
     EXPECT_EQ(canvas.Width(), 88);
 }
 
+TEST(Texture, AShownOnlyTextureLetsItsPixelsGoOnceUploadedAndKeepsItsSize) {
+    Texture shown(4, 3), kept(4, 3);
+    shown.Fill(Color::White());
+    kept.Fill(Color::White());
+    shown.SetShownOnly(true);
+    shown.Uploaded();
+    kept.Uploaded();
+    EXPECT_FALSE(shown.HasPixels());
+    EXPECT_EQ(shown.Width(), 4);
+    EXPECT_EQ(shown.Height(), 3);
+    EXPECT_EQ(shown.GetPixel(1, 1), Color::Clear());
+    shown.SetPixel(1, 1, Color::Black());  // ignored, not written past the freed pixels
+    EXPECT_TRUE(kept.HasPixels());
+    EXPECT_EQ(kept.GetPixel(1, 1), Color::White());
+}
+
+TEST(Texture, OneUserThatReadsThePixelsKeepsThemForEveryone) {
+    Texture texture(2, 2);
+    texture.SetShownOnly(false);  // say, the fill reads it
+    texture.SetShownOnly(true);   // and a view only shows it
+    texture.Uploaded();
+    EXPECT_FALSE(texture.ShownOnly());
+    EXPECT_TRUE(texture.HasPixels());
+}
+
+TEST(Texture, AnUnsetTextureHasItsSizeAndRoomForEveryPixel) {
+    Texture texture(5, 7, Texture::kUnset);
+    EXPECT_EQ(texture.Width(), 5);
+    EXPECT_EQ(texture.Height(), 7);
+    EXPECT_EQ(texture.Bytes().size(), 5u * 7 * 4);
+    EXPECT_TRUE(texture.HasPixels());
+}
+
 }  // namespace
 }  // namespace platform

@@ -118,5 +118,32 @@ TEST_F(ResourcesTest, APathOfTheWrongKindGivesNone) {
     EXPECT_NE(Resources::Load<Note>("00_Prefab/UI/pf_Bad"), nullptr);
 }
 
+TEST_F(ResourcesTest, TexturesStayWhileUsedAndAFewMegabytesOfRecentOnes) {
+    // Five textures of 4 MiB, more than the recent ones may hold together.
+    constexpr int kSide = 1024;
+    for (int i = 0; i < 5; ++i)
+        WritePng(root / "Texture" / ("big" + std::to_string(i) + ".png"), kSide, kSide);
+    static_assert(Resources::kRecentBytes < 5 * size_t{kSide} * kSide * 4);
+    std::weak_ptr<Texture> first, held;
+    {
+        auto t0 = Resources::Load<Texture>("Texture/big0");
+        ASSERT_TRUE(t0);
+        first = t0;
+        EXPECT_EQ(Resources::Load<Texture>("Texture/big0"), t0) << "in use: loaded once";
+    }
+    EXPECT_FALSE(first.expired()) << "let go, but among the recent ones";
+    EXPECT_EQ(Resources::Load<Texture>("Texture/big0"), first.lock());
+    auto t1 = Resources::Load<Texture>("Texture/big1");
+    held = t1;
+    for (int i = 2; i < 5; ++i) Resources::Load<Texture>("Texture/big" + std::to_string(i));
+    EXPECT_TRUE(first.expired()) << "pushed out by later ones and used by no one";
+    EXPECT_EQ(Resources::Load<Texture>("Texture/big1"), t1) << "still in use: the same texture";
+    // Other kinds of resource stay for the run.
+    auto card = Resources::Load<Note>("00_Prefab/UI/pf_Card");
+    std::weak_ptr<Note> note = card;
+    card.reset();
+    EXPECT_FALSE(note.expired());
+}
+
 }  // namespace
 }  // namespace platform
