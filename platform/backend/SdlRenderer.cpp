@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform {
 
@@ -21,7 +22,26 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+// A texture's pixels in SDL's order: rows top-down (ours run bottom-up), each pixel ARGB in one word,
+// the order the software renderer blits fastest and the others take as they are.
+void Convert(const Texture& texture, uint8_t* pixels, int pitch) {
+    const size_t row = static_cast<size_t>(texture.Width()) * 4;
+    const uint8_t* src = texture.Bytes().data();
+    const int w = texture.Width();
+    for (int y = 0; y < texture.Height(); ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(y) * pitch);
+        const uint8_t* in = src + static_cast<size_t>(texture.Height() - 1 - y) * row;
+        for (int x = 0; x < w; ++x, in += 4)
+            out[x] = uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    }
+}
+
 }  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {
+    SDL_RendererInfo info;
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
     auto* gpu = dynamic_cast<SdlGpuCopy*>(texture.Gpu());
@@ -31,29 +51,31 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         fresh->owner = m_renderer;
         fresh->width = texture.Width();
         fresh->height = texture.Height();
-        fresh->texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                           texture.Width(), texture.Height());
+        // The software renderer's streaming texture is its pixels, written in place. Other renderers keep
+        // a second copy in memory for streaming textures; a static one is only the copy the GPU holds.
+        fresh->texture =
+            SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888,
+                              m_software ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC,
+                              texture.Width(), texture.Height());
         if (!fresh->texture) return nullptr;
         SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
         gpu = fresh.get();
         texture.SetGpu(std::move(fresh));
     }
     if (gpu->version != texture.Version() && texture.HasPixels()) {
-        // Rows are stored bottom-up and SDL's run top-down: copy them in reverse, so drawing needs no flip.
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) == 0) {
-            const size_t row = static_cast<size_t>(texture.Width()) * 4;
-            const uint8_t* src = texture.Bytes().data();
-            const int w = texture.Width();
-            for (int y = 0; y < texture.Height(); ++y) {
-                auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
-                                                        static_cast<size_t>(y) * pitch);
-                const uint8_t* in = src + static_cast<size_t>(texture.Height() - 1 - y) * row;
-                for (int x = 0; x < w; ++x, in += 4)
-                    out[x] = uint32_t(in[3]) << 24 | uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+        if (m_software) {
+            void* pixels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(gpu->texture, nullptr, &pixels, &pitch) == 0) {
+                Convert(texture, static_cast<uint8_t*>(pixels), pitch);
+                SDL_UnlockTexture(gpu->texture);
             }
-            SDL_UnlockTexture(gpu->texture);
+        } else {
+            // Through a buffer that lives only for the upload.
+            const int pitch = texture.Width() * 4;
+            std::vector<uint8_t> pixels(static_cast<size_t>(pitch) * texture.Height());
+            Convert(texture, pixels.data(), pitch);
+            SDL_UpdateTexture(gpu->texture, nullptr, pixels.data(), pitch);
         }
         gpu->version = texture.Version();
         texture.Uploaded();

@@ -11,7 +11,7 @@ namespace platform {
 // Draws through an SDL renderer (accelerated in a window, software into a surface when headless).
 class SdlRenderer : public Renderer {
 public:
-    explicit SdlRenderer(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    explicit SdlRenderer(SDL_Renderer* renderer);
 
     void DrawTexture(const Texture& texture, const Rect& src, const Rect& dst, Color tint) override;
     void FillRect(const Rect& dst, Color color) override;
@@ -27,6 +27,7 @@ private:
     void ApplyClip();
 
     SDL_Renderer* m_renderer;
+    bool m_software = false;
     Rect m_viewport{0, 0, 720, 1280};
     float m_ppu = 1;
     int m_outputHeight = 1280;
