@@ -33,7 +33,7 @@ int Drawings::m_nCurrent = 0;
 
 namespace {
 // A tile's picture at the design size: the 720 x 864 page at the tile's scale of 0.41.
-constexpr int kDefaultThumbWidth = 295, kDefaultThumbHeight = 354;
+constexpr int kDefaultThumbWidth = Drawings::kTileWidth, kDefaultThumbHeight = Drawings::kTileHeight;
 int g_thumbWidth = kDefaultThumbWidth, g_thumbHeight = kDefaultThumbHeight;
 // Bumped whenever what a tile image is made from changes, so that work started before is thrown away: for
 // everything (a new run, another thumbnail size) and per picture (its drawing saved or deleted).
@@ -90,7 +90,10 @@ struct ThumbJob {
         std::shared_ptr<Texture> source = full;
         if (!source && line && file) source = LoadPngFile(*file);
         if (!source && !line) source = Drawings::Decode(text);
-        if (source) made = Downscale(*source, width, height);
+        if (source && source != full && source->Width() == width && source->Height() == height)
+            made = source;
+        else if (source)
+            made = Downscale(*source, width, height);
     }
 };
 
@@ -105,7 +108,11 @@ std::optional<ThumbJob> JobFor(int picture, bool line) {
     job.drawingGeneration = DrawingGeneration(picture);
     if (line) {
         job.full = Drawings::mapLine.Find(picture);
-        if (!job.full)
+        // The page made ahead at the tile's size serves any size up to its own.
+        if (!job.full && job.width <= Drawings::kTileWidth && job.height <= Drawings::kTileHeight)
+            job.file =
+                Resources::Resolve(Drawings::TileLinePath(picture), ResourceTraits<Texture>::Extensions());
+        if (!job.full && !job.file)
             job.file = Resources::Resolve(Drawings::LinePath(picture), ResourceTraits<Texture>::Extensions());
     } else {
         job.full = Drawings::mapColor.Find(picture);
@@ -212,6 +219,11 @@ void Drawings::ResetClassState() {
 std::string Drawings::LinePath(int nPictureIdx) {
     std::string digits = FormatInt(nPictureIdx);
     return "Texture/Coloring/cc000_" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
+}
+
+std::string Drawings::TileLinePath(int nPictureIdx) {
+    std::string digits = FormatInt(nPictureIdx);
+    return "Texture/ColoringTile/cc000_" + std::string(digits.size() < 2 ? 1 : 0, '0') + digits;
 }
 
 std::string Drawings::DrawingKey(int nPictureIdx) {

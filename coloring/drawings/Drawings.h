@@ -36,6 +36,10 @@ public:
 
     // "Texture/Coloring/cc000_" and the index in two digits: the picture's line page.
     static std::string LinePath(int nPictureIdx);
+    // The line page at a tile's size at the design resolution, made ahead by tools/tiles: "Texture/
+    // ColoringTile/cc000_" and the index in two digits.
+    static constexpr int kTileWidth = 295, kTileHeight = 354;
+    static std::string TileLinePath(int nPictureIdx);
     // "COLORING_" and the index: the picture's saved drawing in the preference store.
     static std::string DrawingKey(int nPictureIdx);
     // "COLORING_THUMB_" and the index: the saved drawing at the tile's size, as the fingerprint of the
