@@ -321,6 +321,64 @@ TEST_F(CrayonColoringTblTest, DescriptionsAreFourShortParagraphs) {
     }
 }
 
+std::string AllTextsOf(const CCData& row) {
+    return row.strName + "\n" + row.strNickname + "\n" + row.strTaste + "\n" + row.strHeight + "\n" +
+           row.strWeight + "\n" + row.strDescription;
+}
+
+TEST_F(CrayonColoringTblTest, RecordsCarryTheirCorrectedWording) {
+    struct Phrase {
+        int nIdx;
+        const char* text;
+    };
+    const Phrase phrases[] = {
+        {70, "범고래는 돌고래 무리 가운데 가장 큰 종류이다."},
+        {34, "크고 둥근 눈으로 어두운 곳에서도 잘 보고, 두 눈이 앞을 향해 있어서 먹이까지의 거리를 잘 잰다."},
+        {7, "많은 도마뱀은 "},
+        {7, "꼬리는 나중에 새로 자란다."},
+        {49, "대부분의 사슴 수컷은 "},
+        {17, "몸무게: 약 0.1~50kg"},
+        {22, "길이: 약 10cm~9m"},
+        {8, "크기: 약 3~70cm"},
+        {15, "크기: 약 8~15cm"},
+        {47, "크기: 큰개미핥기 "},
+        {47, "큰개미핥기는 혀의 길이가 60cm"},
+        {47, "큰개미핥기는 하루에 개미와 흰개미를 3만 마리"},
+        {35, "속이 스펀지처럼 구멍이 많아서"},
+        {45, "아라비아 반도"},
+        {14, "금붕어 사료"},
+        {55, "가장 빠를 때는 시속 약 70km로 달린다."},
+        {40, "유칼립투스 잎은 영양이 적어서, 코알라는 힘을 아끼려고 "},
+        {64, "'숲의 사람'이라는 뜻이다."},
+        {27, "꽁지깃"},
+        {2, "바위틈"},
+        {17, "바위틈"},
+        {11, "굴속"},
+        {19, "젖먹이동물"},
+        {30, "젖먹이동물"},
+        {69, "젖먹이동물"},
+        {5, "집어던지며"},
+        {5, "갉아먹으며"},
+        {73, "끌어올려"},
+    };
+    for (const Phrase& phrase : phrases) {
+        SCOPED_TRACE("row " + std::to_string(phrase.nIdx));
+        EXPECT_NE(AllTextsOf(Row(phrase.nIdx)).find(phrase.text), std::string::npos) << phrase.text;
+    }
+
+    // Wording that was wrong, too graphic or spaced where the words make one compound; the three rows
+    // given as they are keep their own spelling and are checked above.
+    const char* gone[] = {"이름은 고래지만",  "끊어진 꼬리는 다시", "비어 있어서", "꼬리깃",
+                          "죽은 동물의 고기", "뼈까지 부수어",      "바위 틈",     "굴 속",
+                          "젖먹이 동물",      "집어 던지며",        "갉아 먹으며", "끌어 올려"};
+    for (int i = 0; i < kRowCount; ++i) {
+        if (i == 0 || i == 23 || i == 52) continue;
+        SCOPED_TRACE("row " + std::to_string(i));
+        const std::string texts = AllTextsOf(Row(i));
+        for (const char* text : gone) EXPECT_EQ(texts.find(text), std::string::npos) << text;
+    }
+}
+
 TEST_F(CrayonColoringTblTest, GetDataGivesNoneOutsideTheTable) {
     struct Case {
         int nIdx;
