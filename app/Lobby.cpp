@@ -1,6 +1,6 @@
 #include "app/Lobby.h"
 
-#include "app/Build.h"
+#include "app/shell/Build.h"
 #include "app/shell/UIMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"

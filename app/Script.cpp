@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -327,6 +329,19 @@ Outcome RunQuit(const Call&) {
     return Quit();
 }
 
+Outcome RunBackground(const Call& c) {
+    if (!c.backend) return Failed("no backend to send to the background");
+    c.backend->SendToBackground();
+    return Ran();
+}
+
+// The end of an app that the OS stops in the background: at once, with nothing run on the way out, so
+// only what was stored before lasts.
+Outcome RunKill(const Call&) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 // ---- The commands: what the parser checks and what runs.
 
 struct Param {
@@ -360,6 +375,8 @@ const CommandDef kCommands[] = {
     {"state", 1, {{"FILE", &kPath}}, RunState},
     {"screenshot", 1, {{"FILE", &kPath}}, RunScreenshot},
     {"quit", 0, {}, RunQuit},
+    {"background", 0, {}, RunBackground},
+    {"kill", 0, {}, RunKill},
 };
 
 const CommandDef* FindCommand(std::string_view name) {

@@ -19,6 +19,7 @@
 #include "platform/os/NumberText.h"
 #include "platform/store/PrefStore.h"
 #include "platform/time/FramePacer.h"
+#include "sound/Sound.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -104,6 +105,13 @@ FramePacer::Report WindowFrame(Engine& engine, Backend& backend, bool scripted, 
     return report;
 }
 
+// What would be lost when the app ends now: the drawing of the current visit, and the sound settings, which
+// the options panel stores only when it closes.
+void StoreWhatLivesInMemory() {
+    CCStage::SaveOpenDrawing();
+    Sound::SaveSettings();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -164,8 +172,8 @@ int main(int argc, char** argv) {
     for (;;) {
         if (!backend->Headless()) WaitForFrame(*backend, pacer);
         if (!backend->PumpEvents(engine.Events())) break;
-        // Sent to the background, the app may never come back: keep the open drawing.
-        if (backend->TakeBackgrounded()) CCStage::SaveOpenDrawing();
+        // Sent to the background, the app may never come back.
+        if (backend->TakeBackgrounded()) StoreWhatLivesInMemory();
         if (script) {
             auto status = script->Tick(engine, backend.get());
             if (status == Script::Status::Failed) {
@@ -185,7 +193,6 @@ int main(int argc, char** argv) {
             pacer.Finished(WindowFrame(engine, *backend, script.has_value(), last));
         }
     }
-    // The drawing of the current visit would otherwise live only in memory.
-    CCStage::SaveOpenDrawing();
+    StoreWhatLivesInMemory();
     return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "common/AdMob.h"
 
+#include "app/shell/Build.h"
 #include "app/shell/Config.h"
 #include "common/MsgBox.h"
 #include "platform/ads/AdsSdk.h"
@@ -24,20 +25,22 @@ auto OnWrapper(Ref<AdMob> self, void (AdMob::*handler)(std::shared_ptr<Sender>, 
 }
 }  // namespace
 
+const std::string& AdMob::BannerId(ePlatform platform) {
+    const Config& config = Config::Current();
+    return platform == ePlatform::iOS ? config.bannerIdIos : config.bannerIdAndroid;
+}
+
+const std::string& AdMob::RewardedAdId(ePlatform platform) {
+    const Config& config = Config::Current();
+    return platform == ePlatform::iOS ? config.rewardedIdIos : config.rewardedIdAndroid;
+}
+
 const std::string& AdMob::BANNER_ID() {
-#if defined(__APPLE__)
-    return Config::Current().bannerIdIos;
-#else
-    return Config::Current().bannerIdAndroid;
-#endif
+    return BannerId(Build::Platform);
 }
 
 const std::string& AdMob::REWARDED_AD_ID() {
-#if defined(__APPLE__)
-    return Config::Current().rewardedIdIos;
-#else
-    return Config::Current().rewardedIdAndroid;
-#endif
+    return RewardedAdId(Build::Platform);
 }
 
 void AdMob::ResetClassState() {

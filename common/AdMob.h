@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/shell/Build.h"
 #include "platform/ads/AdTypes.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/RewardedAd.h"
@@ -17,9 +18,12 @@ public:
     static std::shared_ptr<platform::ads::BannerView> bannerView;
     static std::shared_ptr<platform::ads::RewardedAd> rewardedAd;
 
-    // The ad unit identifiers for the platform the app runs on, from the app's configuration.
+    // The ad unit identifiers for the platform the app is built for (`Build::Platform`), from the app's
+    // configuration, and those of any platform.
     static const std::string& BANNER_ID();
     static const std::string& REWARDED_AD_ID();
+    static const std::string& BannerId(ePlatform platform);
+    static const std::string& RewardedAdId(ePlatform platform);
 
     // Back to a fresh run: no banner and no rewarded advert held.
     static void ResetClassState();

@@ -3,7 +3,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Panel.h"
 #include "platform/resources/Resources.h"
-#include "platform/store/PrefStore.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Template.h"
 #include "sound/Sound.h"
@@ -92,15 +91,7 @@ void Option::UpdateUI() {
 }
 
 void Option::Save() {
-    PrefStore& prefs = PrefStore::Current();
-    const char* keys[4][2] = {{"SOUND_MASTER_SWITCH", "SOUND_MASTER_VOLUME"},
-                              {"SOUND_VOICE_SWITCH", "SOUND_VOICE_VOLUME"},
-                              {"SOUND_EFFECT_SWITCH", "SOUND_EFFECT_VOLUME"},
-                              {"SOUND_BGM_SWITCH", "SOUND_BGM_VOLUME"}};
-    for (int i = 0; i < 4; ++i) {
-        prefs.SetInt(keys[i][0], kChannels[i].getSwitch() ? 1 : 0);
-        prefs.SetFloat(keys[i][1], kChannels[i].getVolume());
-    }
+    Sound::SaveSettings();
 }
 
 void Option::OnDrage_Master() {

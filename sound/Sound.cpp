@@ -88,6 +88,19 @@ CZ_PLAYER_PROPERTIES(Effect)
 CZ_PLAYER_PROPERTIES(BGM)
 #undef CZ_PLAYER_PROPERTIES
 
+void Sound::SaveSettings() {
+    if (!m_This) return;  // without the manager there are no settings but the stored ones
+    PrefStore& prefs = PrefStore::Current();
+    prefs.SetInt("SOUND_MASTER_SWITCH", Switch_Master() ? 1 : 0);
+    prefs.SetFloat("SOUND_MASTER_VOLUME", Volume_Master());
+    prefs.SetInt("SOUND_VOICE_SWITCH", Switch_Voice() ? 1 : 0);
+    prefs.SetFloat("SOUND_VOICE_VOLUME", Volume_Voice());
+    prefs.SetInt("SOUND_EFFECT_SWITCH", Switch_Effect() ? 1 : 0);
+    prefs.SetFloat("SOUND_EFFECT_VOLUME", Volume_Effect());
+    prefs.SetInt("SOUND_BGM_SWITCH", Switch_BGM() ? 1 : 0);
+    prefs.SetFloat("SOUND_BGM_VOLUME", Volume_BGM());
+}
+
 void Sound::PlayEffect(const std::string& name) {
     AudioPlayer* player = Player(eType::Effect);
     if (!player) return;

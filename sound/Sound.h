@@ -36,6 +36,9 @@ public:
     static float Volume_BGM();
     static void Volume_BGM(float volume);
 
+    // Stores the eight settings as they are now; without a manager, nothing.
+    static void SaveSettings();
+
     static void PlayEffect(const std::string& name);
     static void PlayBGM(const std::string& name);
 

@@ -45,6 +45,8 @@ public:
     virtual bool Headless() const = 0;
     // Whether the app was sent to the background (phones) since the last call.
     virtual bool TakeBackgrounded() { return false; }
+    // Tells the backend, as the OS would, that the app goes to the background: the next PumpEvents sees it.
+    virtual void SendToBackground() {}
 };
 
 }  // namespace platform

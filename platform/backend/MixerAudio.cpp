@@ -135,7 +135,9 @@ void MixerAudio::Stop(int voice) {
 }
 
 void MixerAudio::PlayOnce(int voice, const AudioClip& clip) {
-    if (!m_ready || voice < 0) return;
+    // A sound made while the output is paused is not heard later: started paused, it would sound with every
+    // other one kept so when the output resumes.
+    if (!m_ready || voice < 0 || m_paused) return;
     int base = Base(voice);
     int channel = -1;
     for (int c = base + 1; c < base + kChannelsPerVoice; ++c)

@@ -11,7 +11,7 @@ namespace platform {
 // Audio through SDL_mixer: every voice has eight channels, the first for its clip, the rest for one-shots.
 // A looping clip plays as music instead: streamed from its file rather than decoded whole, on SDL_mixer's
 // one music stream, at its voice's volume times the output's. A voice that starts looping takes the stream
-// from whichever voice had it.
+// from whichever voice had it. One-shots asked for while the output is paused are dropped.
 class MixerAudio : public AudioDevice {
 public:
     static constexpr int kChannelsPerVoice = 8;

@@ -60,7 +60,15 @@ public:
         TextRasterizer::SetCurrent(m_text.get());
         m_audio = std::make_unique<MixerAudio>();
         if (m_audio->Ready()) AudioDevice::SetCurrent(m_audio.get());
-        SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        if (m_headless) {
+            // Runs without a display (tests, scripts) never start a browser: they say what they would open.
+            SetUrlOpener([](const std::string& url) {
+                LogInfo("OpenUrl: headless, not opening " + url);
+                return true;
+            });
+        } else {
+            SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+        }
         UpdateScreenSize();
         return true;
     }
@@ -166,6 +174,11 @@ public:
     }
     bool Headless() const override { return m_headless; }
     bool TakeBackgrounded() override { return std::exchange(m_backgrounded, false); }
+    void SendToBackground() override {
+        SDL_Event e{};
+        e.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&e);
+    }
 
 private:
     bool InitHeadless(const Options& o) {

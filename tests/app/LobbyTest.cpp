@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Build.h"
+#include "app/shell/Build.h"
 #include "app/shell/Cmd.h"
 #include "app/shell/Config.h"
 #include "app/shell/UIMgr.h"
+#include "platform/fx/ParticleEffect.h"
 #include "platform/os/Url.h"
 #include "tests/support/AppFixture.h"
 
@@ -75,6 +76,19 @@ TEST_F(LobbyTest, ParticleEffectIsInFullFlowOnTheFirstFrame) {
     EXPECT_TRUE(Menu().m_Effect->Playing());
     // 5 s at 2.2 particles a second with lifetimes of about 11 s: about 11 particles, none expired.
     EXPECT_GE(Menu().m_Effect->ParticleCount(), 10u);
+}
+
+TEST_F(LobbyTest, EveryParticleEffectOfTheMenuPlays) {
+    StartApp();
+    std::vector<ParticleEffect*> effects;
+    Menu().GetNode().GetComponentsInChildren(effects, false);
+    if (Node* bottom = Menu().m_goBottom.Get()) bottom->GetComponentsInChildren(effects, false);
+    ASSERT_GE(effects.size(), 2u) << "the menu's own effect and the confetti";
+    Frames(120);  // two seconds: time for a first particle at the slowest rate
+    for (ParticleEffect* effect : effects) {
+        EXPECT_TRUE(effect->Playing()) << effect->GetNode().Name();
+        EXPECT_GT(effect->ParticleCount(), 0u) << effect->GetNode().Name();
+    }
 }
 
 TEST_F(LobbyTest, AdvertAreaIsShownOnAndroid) {

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/render/Png.h"
 #include "tests/support/ScenarioFixture.h"
@@ -72,6 +74,52 @@ TEST_F(ScenarioTest, MusicSwitchedOffInTheOptionsIsStoredWhenThePanelCloses) {
     run = RunScript("wait 0.2\n");
     ASSERT_EQ(run.status, 0) << run.output;
     ExpectInt("SOUND_BGM_SWITCH", 0);
+}
+
+TEST_F(ScenarioTest, SoundSettingsChangedWithThePanelOpenAreStoredWhenTheAppEnds) {
+    // The panel never closes: the app quits, or goes to the background and is then ended by the OS.
+    for (const char* ending : {"quit\n", "background\nwait 0.1\nkill\n"}) {
+        SCOPED_TRACE(ending);
+        std::filesystem::remove(Path("prefs.sqlite3"));
+        RunResult run = RunScript(std::string("button OP_OpenOption\n"
+                                              "wait 0.3\n"
+                                              "button OP_ToggleBGMSound\n"
+                                              "button OP_ToggleEffectSound\n"
+                                              "wait 0.3\n") +
+                                  ending);
+        ASSERT_EQ(run.status, 0) << run.output;
+        ExpectInt("SOUND_BGM_SWITCH", 0);
+        ExpectInt("SOUND_EFFECT_SWITCH", 0);
+        ExpectInt("SOUND_MASTER_SWITCH", 1);
+        ExpectFloat("SOUND_BGM_VOLUME", 0.6);
+    }
+}
+
+TEST_F(ScenarioTest, AHeadlessRunLogsTheLinkItWouldOpenAndOpensNothing) {
+    // A URL opener first on the PATH that leaves a mark when it runs.
+    std::filesystem::create_directory(Path("bin"));
+    for (const char* opener : {"xdg-open", "open", "gio", "kde-open", "gnome-open"}) {
+        std::ofstream(Path("bin") / opener)
+            << "#!/bin/sh\necho \"$@\" >> '" << Path("opened").string() << "'\n";
+        std::filesystem::permissions(Path("bin") / opener, std::filesystem::perms::owner_all);
+    }
+    const char* oldPath = std::getenv("PATH");
+    std::string savedPath = oldPath ? oldPath : "";
+    setenv("PATH", (Path("bin").string() + ":" + savedPath).c_str(), 1);
+    RunResult run = RunScript("wait 0.5\nbutton OP_OpenURL 0\nbutton OP_OpenURL 1\nwait 1\n");
+    setenv("PATH", savedPath.c_str(), 1);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(Path("opened"))) << "a URL opener ran";
+
+    // One line a link, naming it (the configured links of the two sister apps).
+    std::istringstream lines(run.output);
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("OpenUrl") != std::string::npos) said.push_back(line);
+    ASSERT_EQ(said.size(), 2u) << run.output;
+    EXPECT_NE(said[0].find("[info]"), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find("market://details?id=kr.crayonzoo.letters"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find("market://details?id=kr.crayonzoo.numbers"), std::string::npos) << said[1];
 }
 
 struct Rgb {

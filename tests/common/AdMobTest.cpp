@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/Build.h"
+#include "app/shell/Config.h"
 #include "app/shell/UIMgr.h"
 #include "coloring/lobby/CCLobby.h"
 #include "coloring/stage/CCStage.h"
@@ -118,6 +120,25 @@ TEST_F(AdMobTest, StartInitialisesThenLoadsTheRewardedAdvertThenRequestsTheBotto
         EXPECT_EQ(e->Subscribers(), 1u);
     EXPECT_EQ(m_fake.banner->FailedToLoad.Subscribers(), 1u);
     EXPECT_FALSE(m_fake.banner->shown);
+}
+
+TEST_F(AdMobTest, AdvertsAreThoseOfThePlatformTheAppIsBuiltFor) {
+    const Config& config = Config::Current();
+    struct Case {
+        ePlatform platform;
+        const std::string& banner;
+        const std::string& rewarded;
+    };
+    for (const Case& c : {Case{ePlatform::Android, config.bannerIdAndroid, config.rewardedIdAndroid},
+                          Case{ePlatform::iOS, config.bannerIdIos, config.rewardedIdIos}}) {
+        EXPECT_EQ(AdMob::BannerId(c.platform), c.banner);
+        EXPECT_EQ(AdMob::RewardedAdId(c.platform), c.rewarded);
+    }
+    EXPECT_NE(config.bannerIdAndroid, config.bannerIdIos);
+    EXPECT_NE(config.rewardedIdAndroid, config.rewardedIdIos);
+    // The ones asked for at start-up follow the same platform as the rest of the build.
+    EXPECT_EQ(m_startLog.at(1), "rewarded " + AdMob::RewardedAdId(Build::Platform));
+    EXPECT_EQ(m_startLog.at(3), "banner " + AdMob::BannerId(Build::Platform) + " 320x50 bottom");
 }
 
 TEST_F(AdMobTest, BannerShowsOnTheLobbyAndTheStageAndHidesOnTheMainMenu) {

@@ -73,8 +73,8 @@ expect-screen CrayonColoringStage
 state OUT/state.json
 )";
 
-// Colours and places a sticker, then the app is asked to quit while the stage is open.
-const char* const kQuitScript = R"(wait 1
+// Colours and places a sticker while the stage is open; how the run ends follows.
+const char* const kColourThenLeaveScript = R"(wait 1
 button CC_EnterLobby
 wait 1
 button CC_EnterStage 0 0
@@ -85,7 +85,24 @@ button CC_SelectColor 11
 button CC_SelectSubColor 5
 canvas-tap 300 300
 wait 0.2
-quit
+)";
+
+// The animal card on the stage, closed, closed again while it goes, and opened once the first close has
+// ended but the second one has not.
+const char* const kCardClosedTwiceScript = R"(wait 1
+button CC_EnterLobby
+wait 1
+button CC_EnterStage 0 0
+wait 1.5
+button IF_OpenInformation
+wait 0.5
+button IF_CloseInformation
+wait 0.25
+button IF_CloseInformation
+wait 0.2
+button IF_OpenInformation
+wait 1
+state OUT/state.json
 )";
 
 class StageScenarioTest : public ScenarioFixture {
@@ -168,19 +185,33 @@ TEST_F(StageScenarioTest, TwoPlacedStickersAreStoredAsOneCommaSeparatedListAndCo
     EXPECT_NEAR(state["stickers"][1]["y"].get<double>(), std::stod(m[6]), 1e-4);
 }
 
-TEST_F(StageScenarioTest, QuittingOnTheStageKeepsTheDrawingAndItsStickers) {
-    RunResult run = RunScript(kQuitScript);
+TEST_F(StageScenarioTest, LeavingTheAppOnTheStageKeepsTheDrawingAndItsStickers) {
+    // The app quits, or goes to the background and is then ended by the OS without a chance to store more.
+    for (const char* ending : {"quit\n", "background\nwait 0.1\nkill\n"}) {
+        SCOPED_TRACE(ending);
+        fs::remove(Path("prefs.sqlite3"));
+        RunResult run = RunScript(std::string(kColourThenLeaveScript) + ending);
+        ASSERT_EQ(run.status, 0) << run.output;
+        auto text = StoredString("COLORING_0");
+        ASSERT_TRUE(text);
+        auto bytes = platform::Base64Decode(*text);
+        ASSERT_TRUE(bytes);
+        auto drawing = platform::DecodePng(*bytes);
+        ASSERT_NE(drawing, nullptr);
+        EXPECT_EQ(drawing->GetPixel(60, 60), (platform::Color{1, 0, 0, 1}));
+        auto stickers = StoredString("COLORING_STICKER_0");
+        ASSERT_TRUE(stickers);
+        EXPECT_EQ(stickers->substr(0, 2), "5,") << *stickers;
+    }
+}
+
+TEST_F(StageScenarioTest, ACardOpenedWhileAnEarlierCardStillClosesStays) {
+    RunResult run = RunScript(kCardClosedTwiceScript);
     ASSERT_EQ(run.status, 0) << run.output;
-    auto text = StoredString("COLORING_0");
-    ASSERT_TRUE(text);
-    auto bytes = platform::Base64Decode(*text);
-    ASSERT_TRUE(bytes);
-    auto drawing = platform::DecodePng(*bytes);
-    ASSERT_NE(drawing, nullptr);
-    EXPECT_EQ(drawing->GetPixel(60, 60), (platform::Color{1, 0, 0, 1}));
-    auto stickers = StoredString("COLORING_STICKER_0");
-    ASSERT_TRUE(stickers);
-    EXPECT_EQ(stickers->substr(0, 2), "5,") << *stickers;
+    std::ifstream in(Path("state.json"));
+    nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["panels"], nlohmann::json::array({"Information"})) << state["panels"];
 }
 
 TEST_F(StageScenarioTest, CanvasTapWithoutALiveStageFailsWithItsLine) {

@@ -106,5 +106,18 @@ TEST_F(MixerAudioTest, PausingTheOutputPausesTheMusic) {
     EXPECT_TRUE(Mix_PausedMusic());
 }
 
+TEST_F(MixerAudioTest, EffectsMadeWhileTheOutputIsPausedAreDroppedNotKeptForLater) {
+    audio.SetOutput(1, true);
+    for (int i = 0; i < MixerAudio::kChannelsPerVoice; ++i) audio.PlayOnce(kEffects, effect);
+    EXPECT_FALSE(VoicePlays(kEffects));
+    audio.SetOutput(1, false);
+    EXPECT_FALSE(VoicePlays(kEffects)) << "sounds made while paused resumed at once";
+
+    // Once the output plays again, so do new effects.
+    audio.PlayOnce(kEffects, effect);
+    EXPECT_TRUE(VoicePlays(kEffects));
+    EXPECT_FALSE(Mix_Paused(-1));
+}
+
 }  // namespace
 }  // namespace platform
