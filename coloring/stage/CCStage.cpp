@@ -167,8 +167,14 @@ void CCStage::LoadCanvas() {
     }
 }
 
+// A new or restored sticker takes the current tool's setting: under the sticker tool a tap removes it,
+// under the others it lets the tap through to the drawing.
 void CCStage::AddSticker(int index, float x, float y) {
-    if (m_goSticker) Drawings::CreateSticker(*m_goSticker, index, x, y);
+    if (!m_goSticker) return;
+    Node* sticker = Drawings::CreateSticker(*m_goSticker, index, x, y);
+    if (!sticker) return;
+    if (auto* image = sticker->GetComponent<ImageView>())
+        image->raycastTarget = m_eToolType == eToolType::Sticker;
 }
 
 void CCStage::SaveCanvas() {

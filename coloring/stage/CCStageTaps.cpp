@@ -70,7 +70,12 @@ void CCStage::SpawnEffect(Vec3 localPosition) {
 void CCStage::cmdDeleteSticker(int, int, const std::string&, Node* go) {
     CCStage* stage = m_This.Get();
     if (!stage || !go) return;
-    stage->SpawnEffect(go->localPosition);
+    // The effect lives in the canvas root, which zoom and pan leave in place: it goes where the sticker is
+    // seen, not at the sticker's position in the moving layer.
+    if (stage->m_goCanvasRoot) {
+        Vec2 at = stage->m_goCanvasRoot->WorldToLocal(go->LocalToWorld({0, 0}));
+        stage->SpawnEffect({at.x, at.y, 0});
+    }
     Sound::PlayEffect("snd_col_001");
     go->Destroy();
 }

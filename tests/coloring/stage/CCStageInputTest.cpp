@@ -291,6 +291,41 @@ TEST_F(TapTest, ReleaseOnTheRightEdgeFillsNothingButShowsTheEffect) {
     EXPECT_EQ(NewSounds(), 1);
 }
 
+TEST_F(TapTest, AFillStoppedByTheQueueGuardChangesNothingAndTheStageGoesOn) {
+    // A 4 x 3 page whose left column is a line. From the middle of the open 3 x 3 the step-by-step fill's
+    // queue outgrows the 12 pixels and the guard stops it; from a corner of the same region it finishes.
+    auto line = std::make_shared<Texture>(4, 3);
+    for (int y = 0; y < 3; ++y) line->SetPixel(0, y, {0, 0, 0, 1});
+    auto canvas = std::make_shared<Texture>(4, 3);
+    canvas->Fill(kWhite);
+    CCStage::m_texLine = line;
+    CCStage::m_texDraw = canvas;
+    CCStage::m_nTextureWidth = 4;
+    CCStage::m_nTextureHeight = 3;
+    auto pixel = [&](int x, int y) { return ScreenOf(Stage().m_utDraw->GetNode(), {x - 1.5f, y - 1.0f}); };
+    {
+        ScopedLogCapture log;
+        TapAt(pixel(2, 1));
+        EXPECT_TRUE(log.Contains("Queue size: 13")) << "the guard's error is reported";
+    }
+    for (int y = 0; y < 3; ++y)
+        for (int x = 1; x < 4; ++x) EXPECT_EQ(canvas->GetPixel(x, y), kWhite) << x << "," << y;
+    EXPECT_EQ(Effects(), 0);
+    EXPECT_EQ(NewSounds(), 0);
+
+    m_app->RunFor(0.5);
+    ASSERT_TRUE(CCStage::m_This);
+    TapAt(pixel(1, 0));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 1; x < 4; ++x) EXPECT_EQ(canvas->GetPixel(x, y), Red()) << x << "," << y;
+    EXPECT_EQ(canvas->GetPixel(0, 1), kWhite);
+    EXPECT_EQ(Effects(), 1);
+    EXPECT_EQ(NewSounds(), 1);
+    EXPECT_EQ(CCStage::pickpos, (Vec2{0, 0}));
+    CCStage::m_nTextureWidth = W;
+    CCStage::m_nTextureHeight = H;
+}
+
 // --- Stickers -------------------------------------------------------------------------------------------
 
 struct BorderCase {
@@ -352,43 +387,108 @@ TEST_F(TapTest, StickerNumberOutsideTheListPlacesNothingButCompletesTheTap) {
     EXPECT_EQ(NewSounds(), 2);
 }
 
-TEST_F(TapTest, TwoStickersAtOneSpotAreTwoAndATapRemovesTheUpperOne) {
+TEST_F(TapTest, ATapOnAStickerRemovesTheUpperOneWithoutPlacingAnother) {
     GiveStickers(4);
     CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
-    Vec2 at = ScreenOf(Root(), {50, -20});
+    Node& layer = *Stage().m_goSticker;
+    // The test stickers are 40 wide: placed 30 apart, each tap is off the other sticker, and the two
+    // overlap between x 65 and 70.
+    Vec2 lowerAt = ScreenOf(layer, {50, -20}), upperAt = ScreenOf(layer, {80, -20});
+    Vec2 overlap = ScreenOf(layer, {67, -20});
     CCStage::cmdSelectSubColor(1, 0, "", nullptr);
-    TapAt(at);
+    TapAt(lowerAt);
     CCStage::cmdSelectSubColor(2, 0, "", nullptr);
-    TapAt(at);
+    TapAt(upperAt);
     ASSERT_EQ(Stickers().size(), 2u);
-    NodeRef lower = Stage().m_goSticker->Children()[0].get();
-    Vec3 upperPosition = Stage().m_goSticker->Children()[1]->localPosition;
+    NodeRef lower = layer.Children()[0].get();
     EXPECT_EQ(Stickers()[0].name, "1");
     EXPECT_EQ(Stickers()[1].name, "2");
+    Vec2 upperOnScreen = ScreenOf(*layer.Children()[1], {0, 0});
 
-    // Stickers catch taps from the next choice of the sticker tool on.
-    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
+    // A sticker placed under the sticker tool catches taps at once.
     m_app->RunFor(1);  // the placing effects have gone
     ASSERT_EQ(Effects(), 0);
     std::vector<uint8_t> before(Canvas().Bytes().begin(), Canvas().Bytes().end());
-    TapAt(at);
+    TapAt(overlap);
     m_app->RunFor(0.5);
     ASSERT_EQ(Stickers().size(), 1u);
-    EXPECT_EQ(Stage().m_goSticker->Children()[0].get(), lower.Get());
+    EXPECT_EQ(layer.Children()[0].get(), lower.Get());
     EXPECT_EQ(NewSounds(), 3);
-    int effectsAtSticker = 0;
-    for (auto& child : Root().Children())
-        effectsAtSticker += child->Name() == "pf_effect000" && child->localPosition == upperPosition;
-    EXPECT_EQ(effectsAtSticker, 1);
+    ASSERT_EQ(Effects(), 1);
+    for (auto& child : Root().Children()) {
+        if (child->Name() != "pf_effect000") continue;
+        Vec2 effect = ScreenOf(*child, {0, 0});
+        EXPECT_NEAR(effect.x, upperOnScreen.x, 1e-3);
+        EXPECT_NEAR(effect.y, upperOnScreen.y, 1e-3);
+    }
     EXPECT_EQ(CCStage::pickpos, (Vec2{0, 0})) << "the drawing beneath did not take the press";
     EXPECT_TRUE(std::equal(before.begin(), before.end(), Canvas().Bytes().begin()));
 
     // Under a colour tool a sticker lets the tap through to the drawing.
     CCStage::cmdSelectColor(1, 0, "", nullptr);
-    TapAt(at);
+    TapAt(lowerAt);
     EXPECT_EQ(Stickers().size(), 1u);
-    Vec2 t = Stage().TextureCoordinates(at);
+    Vec2 t = Stage().TextureCoordinates(lowerAt);
     EXPECT_EQ(Canvas().GetPixel(int(t.x), int(t.y)), Red());
+}
+
+// The removal effect sits in the canvas root, which neither zoom nor pan moves; the sticker moves with the
+// drawing.
+struct ViewCase {
+    const char* name;
+    float scale;
+    Vec3 pan;
+};
+
+class StickerRemovalEffectTest : public TapTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(StickerRemovalEffectTest, AppearsWhereTheStickerWasOnScreen) {
+    const ViewCase& c = GetParam();
+    GiveStickers(4);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
+    CCStage::cmdSelectSubColor(2, 0, "", nullptr);
+    Stage().m_goCanvas->localScale = Vec3::Uniform(c.scale);
+    Stage().m_goCanvas->localPosition = c.pan;
+    Node& layer = *Stage().m_goSticker;
+    TapAt(ScreenOf(layer, {-90, 130}));
+    ASSERT_EQ(Stickers().size(), 1u);
+    Vec2 sticker = ScreenOf(*layer.Children()[0], {0, 0});
+    m_app->RunFor(1);
+    ASSERT_EQ(Effects(), 0);
+
+    TapAt(sticker);
+    EXPECT_TRUE(Stickers().empty());
+    ASSERT_EQ(Effects(), 1);
+    for (auto& child : Root().Children()) {
+        if (child->Name() != "pf_effect000") continue;
+        Vec2 effect = ScreenOf(*child, {0, 0});
+        EXPECT_NEAR(effect.x, sticker.x, 1e-2);
+        EXPECT_NEAR(effect.y, sticker.y, 1e-2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, StickerRemovalEffectTest,
+                         ::testing::Values(ViewCase{"AsShown", 1, {0, 0, 0}},
+                                           ViewCase{"Zoomed", 2.5f, {0, 0, 0}},
+                                           ViewCase{"Panned", 1, {-140, 90, 0}},
+                                           ViewCase{"ZoomedAndPanned", 3, {260, -310, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CCStageTest, StickersRestoredUnderTheStickerToolComeOffWithATap) {
+    Prefs().SetString("COLORING_0", FilledDrawing(kWhite));
+    Prefs().SetString("COLORING_STICKER_0", "1,50,-20,2,-100,100");
+    StartApp();
+    GiveStickers(4);
+    CCStage::cmdSelectColor(CCStage::TOOL_STICKER, 0, "", nullptr);
+    CCStage::cmdSelectSubColor(3, 0, "", nullptr);
+    Enter(0);
+    ASSERT_EQ(Stickers().size(), 2u);
+    NodeRef kept = Stage().m_goSticker->Children()[1].get();
+
+    TapAt(ScreenOf(*Stage().m_goSticker->Children()[0], {0, 0}));
+    m_app->RunFor(0.5);
+    ASSERT_EQ(Stickers().size(), 1u) << "the tap removes the sticker and places none";
+    EXPECT_EQ(Stage().m_goSticker->Children()[0].get(), kept.Get());
 }
 
 TEST_F(CCStageTest, DeleteStickerWithoutAStageDoesNothing) {

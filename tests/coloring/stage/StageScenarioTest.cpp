@@ -73,6 +73,26 @@ expect-screen CrayonColoringStage
 state OUT/state.json
 )";
 
+// Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), sticker 7 at (500, 600), back.
+const char* const kStickersScript = R"(wait 1
+button CC_EnterLobby
+wait 1
+button CC_EnterStage 0 0
+wait 1.5
+expect-screen CrayonColoringStage
+button CC_SelectColor 11
+wait 0.5
+button CC_SelectSubColor 3
+canvas-tap 200 300
+wait 0.2
+button CC_SelectSubColor 7
+canvas-tap 500 600
+wait 0.2
+button CC_EnterLobby
+wait 1.5
+expect-screen CrayonColoringLobby
+)";
+
 // Colours and places a sticker while the stage is open; how the run ends follows.
 const char* const kColourThenLeaveScript = R"(wait 1
 button CC_EnterLobby
@@ -183,6 +203,19 @@ TEST_F(StageScenarioTest, TwoPlacedStickersAreStoredAsOneCommaSeparatedListAndCo
     EXPECT_EQ(state["stickers"][1]["index"], "7");
     EXPECT_NEAR(state["stickers"][1]["x"].get<double>(), std::stod(m[5]), 1e-4);
     EXPECT_NEAR(state["stickers"][1]["y"].get<double>(), std::stod(m[6]), 1e-4);
+}
+
+TEST_F(StageScenarioTest, ATapOnAJustPlacedStickerTakesItOff) {
+    RunResult run = RunScript(kStickerOffScript);
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto stickers = [&](const char* file) {
+        std::ifstream in(Path(file));
+        nlohmann::json state = nlohmann::json::parse(in, nullptr, false);
+        return state.is_discarded() ? nlohmann::json() : state["stickers"];
+    };
+    ASSERT_EQ(stickers("placed.json").size(), 1u) << stickers("placed.json").dump();
+    EXPECT_EQ(stickers("removed.json"), nlohmann::json::array()) << stickers("removed.json").dump();
+    EXPECT_FALSE(StoredString("COLORING_STICKER_0"));
 }
 
 TEST_F(StageScenarioTest, LeavingTheAppOnTheStageKeepsTheDrawingAndItsStickers) {
