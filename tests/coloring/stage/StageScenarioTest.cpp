@@ -73,8 +73,8 @@ expect-screen CrayonColoringStage
 state OUT/state.json
 )";
 
-// Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), sticker 7 at (500, 600), back.
-const char* const kStickersScript = R"(wait 1
+// Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), then a tap on it, back.
+const char* const kStickerOffScript = R"(wait 1
 button CC_EnterLobby
 wait 1
 button CC_EnterStage 0 0
@@ -85,9 +85,10 @@ wait 0.5
 button CC_SelectSubColor 3
 canvas-tap 200 300
 wait 0.2
-button CC_SelectSubColor 7
-canvas-tap 500 600
+state OUT/placed.json
+canvas-tap 200 300
 wait 0.2
+state OUT/removed.json
 button CC_EnterLobby
 wait 1.5
 expect-screen CrayonColoringLobby
