@@ -4,6 +4,7 @@
 #include "app/shell/UIMgr.h"
 #include "platform/engine/Engine.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Template.h"
 #include "sound/Sound.h"
@@ -27,7 +28,10 @@ void Lobby::Awake() {
 
 void Lobby::Show(bool bShow) {
     if (!bShow) {
-        if (m_This) RunSequence(CoRemove(s_generation));
+        if (!m_This) return;
+        // Leaving, the menu takes no input from now on, as a screen closed by UIMgr does.
+        m_This->SetTakesInput(false);
+        RunSequence(CoRemove(s_generation));
         return;
     }
     ++s_generation;
@@ -43,7 +47,19 @@ void Lobby::Show(bool bShow) {
         if (!m_This) return;
         m_This->m_goBottom = lower->Instantiate(*bot);
     }
+    m_This->SetTakesInput(true);
     UpdateUI();
+}
+
+void Lobby::SetTakesInput(bool takes) {
+    for (Node* part : {&GetNode(), m_goBottom.Get()}) {
+        if (!part) continue;
+        InputGroup& input = InputGroupOf(*part);
+        if (takes)
+            input.Shown();
+        else
+            input.takesInput = false;
+    }
 }
 
 Task Lobby::CoRemove(unsigned generation) {

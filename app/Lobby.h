@@ -21,6 +21,8 @@ public:
     void Awake() override;
 
 private:
+    // Both parts take input (shown now: presses from the next frame on) or take none (leaving).
+    void SetTakesInput(bool takes);
     static platform::Task CoRemove(unsigned generation);
     // Bumped by every show, so a removal that was pending when the menu was shown again does nothing.
     static unsigned s_generation;

@@ -22,6 +22,7 @@
 #include "platform/os/NumberText.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/ScrollList.h"
 #include "platform/ui/TextLabel.h"
@@ -163,13 +164,13 @@ int FramesFor(float seconds) {
     return std::max(1, static_cast<int>(std::lround(seconds * 60)));
 }
 
-// The top-most active button whose command (and values, when given) match.
+// The top-most active button whose command (and values, when given) match, on a screen that takes input.
 Cmd* FindButton(Node& root, eCmd cmd, const std::vector<int32_t>& values) {
     std::vector<Cmd*> buttons;
     root.GetComponentsInChildren(buttons, false);
     for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
         Cmd* b = *it;
-        if (b->cmd != cmd || !b->GetNode().ActiveInHierarchy()) continue;
+        if (b->cmd != cmd || !b->GetNode().ActiveInHierarchy() || !TakesInput(b->GetNode())) continue;
         if (values.size() > 0 && b->nVal_0 != values[0]) continue;
         if (values.size() > 1 && b->nVal_1 != values[1]) continue;
         return b;

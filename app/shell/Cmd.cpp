@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/FieldBinder.h"
 #include "sound/Sound.h"
 
@@ -118,6 +119,8 @@ Task Cmd::PressAnimation(Ref<Cmd> button) {
     button->GetNode().localScale = Vec3::Uniform(1.1f * button->m_fScale);
     tween::LocalScale(&button->GetNode(), Vec3::Uniform(button->m_fScale), 0.2f);
     co_await Wait(0.2);
-    if (!button) co_return;
+    // A button whose screen began to leave during the animation no longer acts: its command would land on
+    // the screen shown since (a tile tapped, then the home button: the tile's picture opens first).
+    if (!button || !TakesInput(button->GetNode())) co_return;
     button->Run();
 }

@@ -35,7 +35,8 @@ enum class eCmd {
 using CmdEvent = void (*)(int a, int b, const std::string& str, platform::Node* go);
 
 // A command button: a press plays its click sound, optionally its press animation, and calls the handler
-// that the command table holds for its command.
+// that the command table holds for its command. After the press animation the handler is called only if the
+// button's screen still takes input (it is not leaving).
 class Cmd : public platform::Component {
 public:
     std::string strCmd;

@@ -3,6 +3,7 @@
 #include "app/shell/Config.h"
 #include "platform/engine/Engine.h"
 #include "platform/os/Url.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/FieldBinder.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layers.h"
@@ -24,6 +25,12 @@ namespace {
 Node* LayerOf(NodeRef UIMgr::*layer) {
     UIMgr* mgr = UIMgr::Instance();
     return mgr ? (mgr->*layer).Get() : nullptr;
+}
+
+// A screen closes from the moment Close is called until it is destroyed; it takes no input meanwhile.
+bool Closing(const Node& screen) {
+    auto* group = screen.GetComponent<InputGroup>();
+    return group && !group->takesInput;
 }
 }  // namespace
 
@@ -87,20 +94,25 @@ void UIMgr::Show(eUI type) {
     if (type == eUI::Lobby) Sound::PlayBGM("bgm_mr_clown");
 }
 
-void UIMgr::Open(Node* go) {
+void UIMgr::Open(Node* go, double ignorePressesFor) {
     if (!go) return;
+    InputGroup& input = InputGroupOf(*go);
+    input.ignorePressesFor = ignorePressesFor;
+    input.Shown();
     m_goUIOpen = go;
     RunSequence(CoOpen(go));
 }
 
 void UIMgr::Close(Node* go) {
     if (!go) return;
+    InputGroupOf(*go).takesInput = false;
     m_goUIClose = go;
     RunSequence(CoClose(go));
 }
 
 // Each sequence acts on its own screen, so a second screen change within 0.5 s neither moves nor destroys
-// the newer screen; the shared slot only says which screen is pending.
+// the newer screen; the shared slot only says which screen is pending. A screen that began to close before
+// its opening ended stays where its close put it (above the screen shown since) until it is gone.
 Task UIMgr::CoOpen(NodeRef go) {
     if (m_bEnter && go) {
         if (Node* top = Canvas_TopMost()) go->SetParentKeepWorld(*top);
@@ -109,7 +121,7 @@ Task UIMgr::CoOpen(NodeRef go) {
         tween::Opacity(&group, 1, 0.25f);
     }
     co_await Wait(0.5);
-    if (go) {
+    if (go && !Closing(*go)) {
         if (Node* bot = Canvas_Bot()) go->SetParentKeepWorld(*bot);
     }
     if (m_goUIOpen == go || !m_goUIOpen) m_goUIOpen.Reset();

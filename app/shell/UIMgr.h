@@ -57,7 +57,11 @@ public:
     static platform::Node* Canvas_TopMost();
 
     static void Show(eUI type);
-    static void Open(platform::Node* go);
+    // Runs the opening of a screen's root: it takes presses from the next frame on, or once
+    // `ignorePressesFor` seconds have passed, and (going forward) fades in above the others.
+    static void Open(platform::Node* go, double ignorePressesFor = 0);
+    // Runs the closing of a screen's root: from now on it takes no input (a tap goes to the screen below),
+    // and (going back) it fades out above the others until it is destroyed 0.4 s later.
     static void Close(platform::Node* go);
     // Replaces one screen's show handler in the live table.
     static void SetShowHandler(eUI type, ShowUI handler);

@@ -52,6 +52,9 @@ void CCStage::Fields(FieldBinder& f) {
 }
 
 void CCStage::cmdEnterStage(int a, int b, const std::string&, Node*) {
+    // A tile whose press animation ends after the unlock box opened is behind the box: it neither opens a
+    // picture nor changes the current one, so the box's advert unlocks the picture it shows.
+    if (MsgBox::m_This) return;
     int n = a >= 0 && a < Drawings::COUNT ? a : 0;
     m_nCurStageIdx = n;
     if (PictureLocks::IsLocked(n)) {
@@ -84,7 +87,7 @@ void CCStage::Show(bool bShow) {
         m_This = root->GetComponent<CCStage>();
         if (!m_This) return;
         Brush::SetColor(Color::Black());
-        UIMgr::Open(root);
+        UIMgr::Open(root, kIgnoreTapsSeconds);
     }
     m_This->UpdateUI();
 }

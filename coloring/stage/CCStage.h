@@ -38,6 +38,9 @@ public:
     static constexpr int TOOL_STICKER = 11;
     // Where the second pattern set starts in `patterns`: after the first.
     static constexpr int PATTERN_OFFSET_1 = SUB_TOOL_CNT;
+    // How long a stage just shown ignores presses: the second tap of a slow double tap on a tile, or a tap
+    // meant for the grid, lands on the stage that tile opened, and should not colour it.
+    static constexpr double kIgnoreTapsSeconds = 0.3;
 
     // Class-wide state, kept from one visit of the stage to the next for the run.
     static eToolType m_eToolType;
@@ -77,8 +80,11 @@ public:
     static void ResetClassState();
 
     // Stage and saving.
+    // Opens picture `a` (reset first when b = 1), or the unlock box for it when it is locked; does nothing
+    // while an unlock box is open, opening or closing.
     static void cmdEnterStage(int a, int b, const std::string& str, platform::Node* go);
-    // The rewarded advert's reward: the current picture is unlocked for good and its lock mark refreshed.
+    // The rewarded advert's reward: the unlock box's picture (MsgBox::m_nVal_0) is unlocked for good and its
+    // lock mark refreshed; without an unlock box's picture nothing is.
     static void ADReward();
     static void Show(bool bShow);
     void UpdateUI();

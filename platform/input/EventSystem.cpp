@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os/Log.h"
+#include "platform/scene/InputGroup.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ Node* FindHandler(Node* from, PointerEventType type) {
 }
 
 void EventSystem::Raise(Node* target, PointerEventType type, const PointerEventData& data) {
-    if (!target || target->Destroyed()) return;
+    if (!target || target->Destroyed() || !TakesInput(*target)) return;
     NodeRef keep(target);
     const PointerEventData* outer = m_current;
     m_current = &data;
@@ -118,6 +119,9 @@ void EventSystem::OnDown(Node& root, const PointerInput& in) {
     p.pressScreen = in.screen;
     PointerEventData data = MakeData(in, in.screen);
     Node* hit = Hit(root, data.worldPosition);
+    // A press on a screen that does not take it (shown after the press began, or ignoring presses for now)
+    // is caught there and goes nowhere: its release and its drag reach nothing either.
+    if (hit && !TakesPressNow(*hit)) return;
     Node* downTarget = FindHandler(hit, PointerEventType::Down);
     p.upTarget = FindHandler(hit, PointerEventType::Up);
     p.clickTarget = FindHandler(hit, PointerEventType::Click);

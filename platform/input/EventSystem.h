@@ -29,6 +29,8 @@ struct PointerHitTest {
 // Routes pointer input to nodes: press, release and click go to the nearest node at or above the top-most
 // raycast target that binds them; drags bubble separately, so a tile in a scrolling list clicks on a tap and
 // scrolls the list on a drag. A drag begins once the pointer has moved more than 10 pixels from its press.
+// InputGroups say which subtrees take input: no event reaches a node of one that takes none (a screen that
+// is leaving), and a press on one that takes no press now (a screen just shown) is caught and goes nowhere.
 class EventSystem {
 public:
     static constexpr float kDragThreshold = 10;

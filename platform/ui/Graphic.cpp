@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/FieldBinder.h"
 
 namespace platform {
@@ -46,6 +47,8 @@ void Draw(Node& node, Renderer& renderer, DrawState state) {
 
 Node* Hit(Node& node, Vec2 world) {
     if (!node.ActiveSelf() || node.Destroyed()) return nullptr;
+    // A subtree that takes no input (a screen that is leaving) lets the pointer through to what lies below.
+    if (auto* group = node.GetComponent<InputGroup>(); group && !group->takesInput) return nullptr;
     if (node.clipChildren && !node.WorldRect().Contains(world)) {
         // Outside a clipping rectangle only the node itself can be hit.
         for (auto& c : node.Components())

@@ -40,7 +40,8 @@ OpacityGroup& OpacityOf(Node& node);
 
 // Draws the scene depth-first in child order, layers bottom to top.
 void DrawTree(Node& root, Renderer& renderer);
-// The top-most graphic under a world point that catches pointer events, or nullptr.
+// The top-most graphic under a world point that catches pointer events, or nullptr; subtrees whose
+// InputGroup takes no input are passed over.
 Node* Raycast(Node& root, Vec2 world);
 
 }  // namespace platform

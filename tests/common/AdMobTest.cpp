@@ -295,33 +295,62 @@ TEST_F(AdMobTest, CloseWithoutRewardLiftsTheMaskAndLoadsTheNextAdvertOnly) {
     EXPECT_FALSE(Prefs().HasKey("STAGE_UNLOCK"));
 }
 
-TEST_F(AdMobTest, RewardUnlocksTheCurrentPictureNotTheBoxValue) {
+// Tiles tapped just before the box opened end their press animation behind it: they neither open a picture
+// nor change what the box's advert unlocks.
+TEST_F(AdMobTest, RewardUnlocksTheBoxPictureWhateverTheTilesBehindItDid) {
     ConfirmWithLoadedAdvert();
-    CCStage::cmdEnterStage(11, 0, "", nullptr);
+    CCStage::cmdEnterStage(11, 0, "", nullptr);  // locked
+    CCStage::cmdEnterStage(0, 0, "", nullptr);   // free
+    CCStage::cmdEnterStage(2, 1, "", nullptr);   // free, with reset
     EXPECT_EQ(MsgBox::m_nVal_0, 9);
+    EXPECT_EQ(CCStage::m_nCurStageIdx, 9);
+    EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringLobby);
+    EXPECT_FALSE(CCStage::m_This) << "no stage under the box";
+    CCStage::m_nCurStageIdx = 11;  // as no command can now: the reward reads the box
     RaiseReward(m_fake.rewarded);
     Frames(1);
-    EXPECT_EQ(CCLobby::Unlocks[11], -1);
-    EXPECT_EQ(CCLobby::Unlocks[9], 0);
+    EXPECT_EQ(CCLobby::Unlocks[9], -1);
+    EXPECT_EQ(CCLobby::Unlocks[11], 0);
+    RunUntil(Now() + 1);
+    EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringLobby);
+    EXPECT_FALSE(CCStage::m_This);
 }
 
-struct GuardCase {
-    int index, unlocked;
+struct RewardCase {
+    int boxValue;
+    bool unlocks;
 };
-class ADRewardGuardTest : public AdMobTest, public ::testing::WithParamInterface<GuardCase> {};
+class ADRewardBoxTest : public AdMobTest, public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(ADRewardGuardTest, OutOfRangeIndexUnlocksPicture0AndBecomes0) {
-    CCLobby::Unlocks[0] = 0;
-    CCStage::m_nCurStageIdx = GetParam().index;
+TEST_P(ADRewardBoxTest, UnlocksTheBoxPictureAndNothingForAValueOutsideTheTable) {
+    auto before = CCLobby::Unlocks;
+    MsgBox::m_eType = eMsgBox::MT_UnlockPicture;
+    MsgBox::m_nVal_0 = GetParam().boxValue;
+    CCStage::m_nCurStageIdx = 30;
     CCStage::ADReward();
-    EXPECT_EQ(CCStage::m_nCurStageIdx, GetParam().unlocked);
-    EXPECT_EQ(CCLobby::Unlocks[GetParam().unlocked], -1);
-    EXPECT_EQ(Prefs().GetString("STAGE_UNLOCK"), PictureLocks::Text());
+    EXPECT_EQ(CCStage::m_nCurStageIdx, 30);
+    EXPECT_EQ(CCLobby::Unlocks[30], 0);
+    auto expected = before;
+    if (GetParam().unlocks) expected[GetParam().boxValue] = -1;
+    EXPECT_EQ(CCLobby::Unlocks, expected);
+    if (GetParam().unlocks) {
+        EXPECT_EQ(Prefs().GetString("STAGE_UNLOCK"), PictureLocks::Text());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Indices, ADRewardGuardTest,
-                         ::testing::Values(GuardCase{-1, 0}, GuardCase{80, 0}, GuardCase{-2147483647, 0},
-                                           GuardCase{79, 79}, GuardCase{40, 40}));
+INSTANTIATE_TEST_SUITE_P(Values, ADRewardBoxTest,
+                         ::testing::Values(RewardCase{-1, false}, RewardCase{80, false},
+                                           RewardCase{-2147483647, false}, RewardCase{79, true},
+                                           RewardCase{40, true}, RewardCase{6, true}));
+
+TEST_F(AdMobTest, RewardWithoutAnUnlockBoxUnlocksNothing) {
+    auto before = CCLobby::Unlocks;
+    ASSERT_EQ(MsgBox::m_eType, eMsgBox::CNT);
+    CCStage::m_nCurStageIdx = 30;
+    CCStage::ADReward();
+    EXPECT_EQ(CCLobby::Unlocks, before);
+    EXPECT_FALSE(Prefs().HasKey("STAGE_UNLOCK"));
+}
 
 }  // namespace
 

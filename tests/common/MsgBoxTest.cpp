@@ -87,7 +87,28 @@ TEST_P(MsgBoxSecondOpenTest, SecondLockedPictureOpensNoSecondBox) {
     EXPECT_EQ(MsgBox::m_This, first);
     EXPECT_EQ(UIMgr::Canvas_TopMost()->Children().size(), panels);
     EXPECT_EQ(MsgBox::m_nVal_0, 12);
-    EXPECT_EQ(CCStage::m_nCurStageIdx, 20) << "the stage entry set it before its lock test";
+    EXPECT_EQ(CCStage::m_nCurStageIdx, 12) << "a tile behind the box changes nothing";
+}
+
+// A free picture's tile whose press animation ends while the box is open, opening or closing opens no
+// stage under it.
+TEST_P(MsgBoxSecondOpenTest, FreePictureOpensNoStageBehindTheBox) {
+    CCStage::cmdEnterStage(12, 0, "", nullptr);
+    if (GetParam().closing) {
+        Command(eCmd::MB_CloseMsgBox);
+        RunUntil(Now() + 0.3);
+        ASSERT_TRUE(MsgBox::m_This) << "still closing";
+    }
+    CCStage::cmdEnterStage(0, 0, "", nullptr);
+    RunUntil(Now() + 0.05);
+    EXPECT_FALSE(CCStage::m_This);
+    EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringLobby);
+    EXPECT_EQ(CCStage::m_nCurStageIdx, 12);
+    if (!GetParam().closing) Command(eCmd::MB_CloseMsgBox);
+    RunUntil(Now() + 1);
+    ASSERT_FALSE(MsgBox::m_This);
+    CCStage::cmdEnterStage(0, 0, "", nullptr);
+    EXPECT_EQ(UIMgr::m_CurUI, eUI::CrayonColoringStage) << "once the box is gone, the tile opens its picture";
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MsgBoxSecondOpenTest,

@@ -1,5 +1,6 @@
-// Runs the program headless on scripts/unlock.cz and scripts/unlock-offline.cz and looks at what they
-// leave: the exit status, the log, the unlock table in the store, the state snapshot and the screenshots.
+// Runs the program headless on scripts/unlock.cz and scripts/unlock-offline.cz, and on scripts of its own,
+// and looks at what they leave: the exit status, the log, the unlock table in the store, the state snapshot
+// and the screenshots.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -47,6 +48,15 @@ protected:
         return nlohmann::json::parse(in, nullptr, false);
     }
 
+    // Runs `script` (its "OUT/" being the test's out/ folder) with `config` as config.json.
+    int RunInline(const std::string& script, const std::string& config) {
+        std::ofstream(m_dir / "config.json") << config;
+        fs::create_directories(m_dir / "out");
+        RunResult run = RunScript(script);
+        m_output = run.output;
+        return run.status;
+    }
+
     std::string m_output;
 };
 
@@ -88,6 +98,55 @@ TEST_F(UnlockScenarioTest, WatchingTheAdvertUnlocksPicture9ForGoodAndItsLockMark
     EXPECT_LE(x1 - x0, 340) << "wider than one tile";
     EXPECT_GT(y1 - y0, 200);
     EXPECT_LE(y1 - y0, 430) << "taller than one tile";
+}
+
+// Locked picture 9's tile, and another tile within its 0.4 s press animation (before the box opens); then
+// the box is confirmed and the advert watched. `{second}` is the other tile's picture.
+const char* const kTwoTilesScript = R"(wait 1
+button CC_EnterLobby
+wait 1
+button CC_EnterStage 9
+button CC_EnterStage {second}
+wait 1
+state OUT/out/box.json
+button MB_OK
+wait 1
+ad watch
+ad close
+wait 1
+state OUT/out/done.json
+)";
+
+std::string TwoTilesScript(int second) {
+    std::string script = kTwoTilesScript;
+    script.replace(script.find("{second}"), 8, std::to_string(second));
+    return script;
+}
+
+TEST_F(UnlockScenarioTest, TileTappedRightAfterALockedOneLeavesTheAdvertToUnlockThePictureInTheBox) {
+    ASSERT_EQ(RunInline(TwoTilesScript(10), R"({"adLatencySeconds": 0.1})"), 0) << m_output;
+
+    nlohmann::json box = State("box.json");
+    EXPECT_EQ(box["panels"], nlohmann::json::array({"MsgBox"}));
+    EXPECT_EQ(box["m_nCurStageIdx"], 9) << "the second tile ran behind the box and changed nothing";
+    nlohmann::json done = State("done.json");
+    EXPECT_EQ(done["panels"], nlohmann::json::array());
+    EXPECT_EQ(done["screen"], "CrayonColoringLobby");
+    EXPECT_EQ(StoredUnlock(9), "-1") << "the advert unlocks the picture the child was shown";
+    EXPECT_EQ(StoredUnlock(10), "0");
+}
+
+TEST_F(UnlockScenarioTest, FreeTileTappedRightAfterALockedOneOpensNoStageUnderTheBox) {
+    ASSERT_EQ(RunInline(TwoTilesScript(0), R"({"adLatencySeconds": 0.1})"), 0) << m_output;
+
+    nlohmann::json box = State("box.json");
+    EXPECT_EQ(box["screen"], "CrayonColoringLobby") << "no stage of picture 0 under the box";
+    EXPECT_EQ(box["panels"], nlohmann::json::array({"MsgBox"}));
+    EXPECT_EQ(box["m_nCurStageIdx"], 9);
+    nlohmann::json done = State("done.json");
+    EXPECT_EQ(done["screen"], "CrayonColoringLobby");
+    EXPECT_EQ(done["panels"], nlohmann::json::array());
+    EXPECT_EQ(StoredUnlock(9), "-1");
 }
 
 TEST_F(UnlockScenarioTest, WithoutAnyFillTheBoxStaysOpenAndPicture9StaysLocked) {

@@ -7,6 +7,7 @@
 #include "app/shell/Cmd.h"
 #include "app/shell/UIMgr.h"
 #include "platform/os/Log.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/Template.h"
 #include "tests/support/AppFixture.h"
 
@@ -212,6 +213,26 @@ TEST_F(CmdAnimationTest, ButtonDestroyedDuringTheAnimationRunsNoCommand) {
         RunUntil(t0 + 1);
         EXPECT_TRUE(CommandLog::calls.empty()) << "destroyed at " << destroyAt;
     }
+}
+
+// A tile's tap, then a tap on the grid's home button within 0.25 s: the tile's picture opens at 0.4 s and
+// the grid starts to leave, so the home button's command, due later, would act on the stage. It is dropped.
+TEST_F(CmdAnimationTest, ButtonWhoseScreenStartedLeavingDuringTheAnimationRunsNoCommand) {
+    for (double leaveAt : {0.1, 0.3, 0.4 - kFrame}) {
+        Cmd& b = Animated();
+        Tap(b.GetNode());
+        double t0 = Now();
+        RunUntil(t0 + leaveAt);
+        UIMgr::Close(&b.GetNode());
+        RunUntil(t0 + 0.4);
+        EXPECT_TRUE(b.GetNode().GetScene()) << "still there, fading out";
+        RunUntil(t0 + 1);
+        EXPECT_TRUE(CommandLog::calls.empty()) << "left at " << leaveAt;
+    }
+    Cmd& b = Animated();
+    Tap(b.GetNode());
+    RunUntil(Now() + 0.4);
+    EXPECT_EQ(CommandLog::calls.size(), 1u) << "a button of a screen that stays runs its command";
 }
 
 TEST_F(CmdAnimationTest, TwoClicks03SecondsApartRunTwice) {

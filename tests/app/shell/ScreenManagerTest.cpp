@@ -5,6 +5,7 @@
 
 #include "app/Lobby.h"
 #include "app/shell/UIMgr.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/ui/Graphic.h"
 #include "tests/support/AppFixture.h"
 
@@ -258,6 +259,69 @@ INSTANTIATE_TEST_SUITE_P(
                     eUI::CrayonColoringLobby,
                     0.45}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A screen takes presses from the frame after it was shown, and none from the moment its close starts.
+TEST_F(ScreenManagerTest, AScreenTakesInputFromTheFrameAfterItsOpeningUntilItsCloseStarts) {
+    UIMgr::Show(eUI::CrayonColoringLobby);
+    NodeRef lobby = FakeLobby::m_This;
+    ASSERT_TRUE(lobby);
+    EXPECT_TRUE(TakesInput(*lobby));
+    EXPECT_FALSE(TakesPressNow(*lobby)) << "a press of this frame was made before it showed";
+    Node& menu = Lobby::m_This->GetNode();
+    EXPECT_FALSE(TakesInput(menu)) << "the menu is leaving";
+    EXPECT_FALSE(TakesInput(*Lobby::m_This->m_goBottom));
+    Frames(1);
+    EXPECT_TRUE(TakesPressNow(*lobby));
+
+    RunUntil(Now() + 1);
+    UIMgr::Show(eUI::CrayonColoringStage);
+    EXPECT_FALSE(TakesInput(*lobby)) << "closing, though it stays 0.4 s";
+    EXPECT_TRUE(lobby);
+    EXPECT_TRUE(TakesInput(*FakeStage::m_This));
+
+    RunUntil(Now() + 1);
+    UIMgr::Show(eUI::Lobby);
+    ASSERT_TRUE(Lobby::m_This);
+    EXPECT_TRUE(TakesInput(Lobby::m_This->GetNode()));
+    EXPECT_FALSE(TakesPressNow(Lobby::m_This->GetNode()));
+    Frames(1);
+    EXPECT_TRUE(TakesPressNow(Lobby::m_This->GetNode()));
+    EXPECT_TRUE(TakesPressNow(*Lobby::m_This->m_goBottom));
+}
+
+// Back within 0.5 s of a forward change: the screen going away fades out above the one shown, and the end
+// of its own opening does not move it under the others in mid-fade.
+struct BackCase {
+    const char* name;
+    friend void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+    bool fromLobby;  // lobby to stage and back; else the main menu to the lobby and back
+    double gap;
+};
+class BackSoonAfterForwardTest : public ScreenManagerTest, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackSoonAfterForwardTest, TheClosingScreenStaysAboveUntilItIsGone) {
+    const BackCase& c = GetParam();
+    if (c.fromLobby) ShowAndSettle(eUI::CrayonColoringLobby);
+    double t0 = Now();
+    UIMgr::Show(c.fromLobby ? eUI::CrayonColoringStage : eUI::CrayonColoringLobby);
+    NodeRef leaving = c.fromLobby ? FakeStage::m_This : FakeLobby::m_This;
+    ASSERT_TRUE(leaving);
+    RunUntil(t0 + c.gap);
+    UIMgr::Show(c.fromLobby ? eUI::CrayonColoringLobby : eUI::Lobby);
+    double closed = Now();
+    while (leaving) {
+        EXPECT_EQ(leaving->Parent(), UIMgr::Canvas_TopMost()) << "at " << Now() - t0;
+        Frames(1);
+    }
+    EXPECT_NEAR(Now() - closed, 0.4, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, BackSoonAfterForwardTest,
+                         ::testing::Values(BackCase{"StageBackToLobbyAfter03", true, 0.3},
+                                           BackCase{"StageBackToLobbyAfter045", true, 0.45},
+                                           BackCase{"LobbyBackToMenuAfter03", false, 0.3},
+                                           BackCase{"LobbyBackToMenuAfter02", false, 0.2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenManagerTest, MenuShownAgainWhileItsRemovalIsPendingStays) {
     NodeRef top = &Lobby::m_This->GetNode();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/os/Log.h"
+#include "platform/scene/InputGroup.h"
 #include "platform/scene/Scene.h"
 #include "tests/platform/scene/TestNodes.h"
 
@@ -268,6 +269,93 @@ TEST_F(EventSystemTest, DeliveryGoesToTheNodeTheHitTestNamesAtTheConvertedPoint)
     blind.Dispatch(scene.Root());
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(blind.Input().mousePosition, Screen(0, 0));
+}
+
+// --- Screens that take no input ---------------------------------------------------------------------------
+
+// A screen that starts leaving between a press on it and the release: neither the release, nor the click,
+// nor the end of a drag reaches it; later presses on it are caught and go nowhere.
+TEST_F(EventSystemTest, NoEventReachesAScreenThatStoppedTakingInput) {
+    Node& screen = Add(*bot, "Screen");
+    Node& a = AddTarget(screen, "A", 0, 0);
+    Bind(a, {Type::Down, Type::Up, Type::Click, Type::BeginDrag, Type::Drag, Type::EndDrag});
+    Down(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), Journal{"A.Down"});
+    InputGroupOf(screen).takesInput = false;
+    Up(0, 0);
+    Frame();
+    EXPECT_TRUE(TakeJournal().empty()) << "the release of a press that began on it";
+
+    InputGroupOf(screen).takesInput = true;
+    Down(0, 0);
+    Move(30, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"A.Down", "A.BeginDrag", "A.Drag"}));
+    InputGroupOf(screen).takesInput = false;
+    Move(40, 0);
+    Up(40, 0);
+    Frame();
+    EXPECT_TRUE(TakeJournal().empty()) << "the rest of a drag";
+
+    // The hit test here does not pass over it: the press is caught by the screen and goes nowhere.
+    Down(0, 0);
+    Up(0, 0);
+    Frame();
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+// A click that shows a screen in the middle of a frame's input: a press later in the same frame was made
+// before the screen was there, and is not a press on it; one in the next frame is.
+TEST_F(EventSystemTest, AScreenShownDuringAFrameTakesNoPressOfThatFrame) {
+    Node& button = AddTarget(*bot, "Button", 0, 0);
+    Bind(button, {Type::Down, Type::Click});
+    Node* shown = nullptr;
+    button.bindings[static_cast<size_t>(Type::Click)] = [&] {
+        journal.push_back("Button.Click");
+        Node& screen = Add(*bot, "Screen");
+        shown = &AddTarget(screen, "Tile", 0, 0);
+        Bind(*shown, {Type::Down, Type::Up, Type::Click});
+        InputGroupOf(screen).Shown();
+    };
+    clock.AdvanceFixed();
+    Down(0, 0);
+    Up(0, 0);
+    Down(0, 0);  // the second tap of a quick double tap, in the same frame
+    Frame();
+    Up(0, 0);
+    clock.AdvanceFixed();
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"Button.Down", "Button.Click"}));
+
+    Down(0, 0);
+    Up(0, 0);
+    clock.AdvanceFixed();
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"Tile.Down", "Tile.Up", "Tile.Click"}));
+}
+
+// A screen that ignores presses for 0.3 s after it was shown: earlier presses go nowhere, even when
+// released later; the first press at 0.3 s is taken.
+TEST_F(EventSystemTest, AScreenIgnoringPressesForAWhileTakesTheFirstAtItsEnd) {
+    Node& screen = Add(*bot, "Screen");
+    Node& tile = AddTarget(screen, "Tile", 0, 0);
+    Bind(tile, {Type::Down, Type::Up, Type::Click});
+    InputGroup& group = InputGroupOf(screen);
+    group.ignorePressesFor = 0.3;
+    group.Shown();
+    const double t0 = clock.Now();
+    while (clock.Now() < t0 + 0.3 - 1.5 / 60) clock.AdvanceFixed();  // 0.3 s less one frame
+    Down(0, 0);
+    Frame();
+    Up(0, 0);
+    clock.AdvanceFixed();  // 0.3 s
+    Frame();
+    EXPECT_TRUE(TakeJournal().empty()) << "pressed at " << clock.Now() - t0 - 1.0 / 60;
+    Down(0, 0);
+    Up(0, 0);
+    Frame();
+    EXPECT_EQ(TakeJournal(), (Journal{"Tile.Down", "Tile.Up", "Tile.Click"})) << "at " << clock.Now() - t0;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/scene/InputGroup.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/ImageView.h"
 #include "tests/platform/scene/TestNodes.h"
@@ -72,6 +73,21 @@ TEST_F(RaycastTest, APointOutsideAClippingParentDoesNotHitItsChild) {
     EXPECT_EQ(Hit(50, 0), &row);       // inside both
     EXPECT_EQ(Hit(250, 0), &behind);   // on the row, outside the viewport
     EXPECT_EQ(Hit(0, 80), &viewport);  // inside the viewport, off the row
+}
+
+// A screen that is leaving fades out above the one shown under it; the pointer goes through it to the new
+// one.
+TEST_F(RaycastTest, AScreenThatTakesNoInputLetsThePointerThrough) {
+    Node& shown = Image(*bot, "Shown", 0, 0, {720, 1280});
+    Node& leaving = Add(*top, "Leaving");
+    Node& canvas = Image(leaving, "Canvas", 0, 0, {720, 864});
+    EXPECT_EQ(Hit(0, 0), &canvas);
+    InputGroupOf(leaving).takesInput = false;
+    EXPECT_EQ(Hit(0, 0), &shown);
+    InputGroupOf(canvas).takesInput = true;  // a group below cannot take back what its screen gave up
+    EXPECT_EQ(Hit(0, 0), &shown);
+    InputGroupOf(leaving).takesInput = true;
+    EXPECT_EQ(Hit(0, 0), &canvas);
 }
 
 }  // namespace
