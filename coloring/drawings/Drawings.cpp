@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "app/shell/UIMgr.h"
@@ -149,25 +150,35 @@ void Keep(ThumbJob& job) {
 // Makes tile images on one background thread, oldest request first.
 class Prefetcher {
 public:
+    // Main thread: whether the tile image is asked for and not yet taken back, so that a picture waiting
+    // for its turn is not read from the store again every frame.
+    bool Requested(int picture, bool line) const { return m_requested.count({picture, line}) != 0; }
+
+    // Main thread.
     void Request(ThumbJob job) {
+        m_requested.insert({job.picture, job.line});
         {
             std::lock_guard lock(m_mutex);
-            for (const ThumbJob& queued : m_jobs)
-                if (queued.picture == job.picture && queued.line == job.line &&
-                    queued.generation == job.generation && queued.drawingGeneration == job.drawingGeneration)
-                    return;
             m_jobs.push_back(std::move(job));
         }
         if (!m_thread.joinable()) m_thread = std::jthread([this](std::stop_token stop) { Run(stop); });
         m_wake.notify_one();
     }
 
+    // Main thread.
     std::vector<ThumbJob> TakeDone() {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_done, {});
+        std::vector<ThumbJob> done;
+        {
+            std::lock_guard lock(m_mutex);
+            done = std::exchange(m_done, {});
+        }
+        for (const ThumbJob& job : done) m_requested.erase({job.picture, job.line});
+        return done;
     }
 
+    // Main thread.
     void Cancel() {
+        m_requested.clear();
         std::lock_guard lock(m_mutex);
         m_jobs.clear();
         m_done.clear();
@@ -193,6 +204,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable_any m_wake;
     std::deque<ThumbJob> m_jobs;
+    std::set<std::pair<int, bool>> m_requested;  // main thread only
     std::vector<ThumbJob> m_done;
     std::jthread m_thread;  // last: stopped and joined before the queues go
 };
@@ -351,9 +363,9 @@ void Drawings::LoadThumbs(const std::vector<int>& pictures) {
 
 void Drawings::Prefetch(const std::vector<int>& pictures) {
     for (int i : pictures) {
-        if (!thumbLine.Known(i))
+        if (!thumbLine.Known(i) && !Background().Requested(i, true))
             if (auto job = JobFor(i, true)) Background().Request(std::move(*job));
-        if (HasDrawing(i) && !thumbColor.Known(i))
+        if (!thumbColor.Known(i) && !Background().Requested(i, false) && HasDrawing(i))
             if (auto job = JobFor(i, false)) Background().Request(std::move(*job));
     }
 }

@@ -27,7 +27,6 @@ public:
     bool KnownMissing(int key) const { return m_missing.count(key) != 0; }
     // Live textures, held by the cache or by anyone else.
     size_t Size() const;
-    size_t Capacity() const { return m_capacity; }
 
 private:
     void Touch(int key, const std::shared_ptr<platform::Texture>& texture);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "app/shell/Cmd.h"
@@ -92,22 +93,34 @@ void CCLobby::ChooseThumbSize() {
                            static_cast<int>(std::lround(std::min(shown.h * ppu, 864.0f))));
 }
 
-std::vector<int> CCLobby::TilesNear(float rows) const {
-    std::vector<int> near;
+std::array<float, CCLobby::LOBBY_ITEM_CNT> CCLobby::RowsAway() const {
+    std::array<float, LOBBY_ITEM_CNT> away;
+    away.fill(std::numeric_limits<float>::infinity());
     Node* content = m_goScrollViewContent.Get();
     Node* view = content ? content->Parent() : nullptr;
-    if (!view) return near;
+    if (!view) return away;
     Rect v = view->WorldRect();
     // A row's height on screen, from two tiles' places (the content may be scaled).
     float row = std::fabs(content->LocalToWorld({0, 450}).y - content->LocalToWorld({0, 0}).y);
-    float margin = rows * row;
     for (int i = 0; i < LOBBY_ITEM_CNT; ++i) {
         CCLobbyItem* item = aItem[i].Get();
         if (!item) continue;
         Rect r = item->GetNode().WorldRect();
-        if (r.y + r.h >= v.y - margin && r.y <= v.y + v.h + margin && r.x + r.w >= v.x && r.x <= v.x + v.w)
-            near.push_back(i);
+        if (r.x + r.w < v.x || r.x > v.x + v.w) continue;
+        float gap = std::max({0.0f, v.y - (r.y + r.h), r.y - (v.y + v.h)});
+        away[i] = gap == 0 ? 0 : row > 0 ? gap / row : std::numeric_limits<float>::infinity();
     }
+    return away;
+}
+
+std::vector<int> CCLobby::TilesNear(float rows) const {
+    return Within(RowsAway(), rows);
+}
+
+std::vector<int> CCLobby::Within(const std::array<float, LOBBY_ITEM_CNT>& away, float rows) {
+    std::vector<int> near;
+    for (int i = 0; i < LOBBY_ITEM_CNT; ++i)
+        if (away[i] <= rows) near.push_back(i);
     return near;
 }
 
@@ -118,22 +131,18 @@ void CCLobby::Update() {
 }
 
 void CCLobby::FollowView() {
+    const auto away = RowsAway();
     // A quarter row ahead: the list may move further this frame after this runs.
-    std::vector<int> shown = TilesNear(0.25f);
     std::vector<int> unbound;
-    for (int i : shown)
+    for (int i : Within(away, 0.25f))
         if (CCLobbyItem* item = aItem[i].Get(); item && !item->Bound()) unbound.push_back(i);
     if (!unbound.empty()) {
         Drawings::LoadThumbs(unbound);
         for (int i : unbound) CCLobbyItem::Refresh(aItem[i].Get(), i, false);
     }
-    std::vector<int> kept = TilesNear(1.25f);
-    for (int i = 0, k = 0; i < LOBBY_ITEM_CNT; ++i) {
-        while (k < static_cast<int>(kept.size()) && kept[k] < i) ++k;
-        bool near = k < static_cast<int>(kept.size()) && kept[k] == i;
-        if (CCLobbyItem* item = aItem[i].Get(); item && item->Bound() && !near) item->Unbind();
-    }
-    Drawings::Prefetch(TilesNear(1));
+    for (int i = 0; i < LOBBY_ITEM_CNT; ++i)
+        if (CCLobbyItem* item = aItem[i].Get(); item && item->Bound() && away[i] > 1.25f) item->Unbind();
+    Drawings::Prefetch(Within(away, 1));
 }
 
 void CCLobby::RestoreScroll() {

@@ -60,6 +60,9 @@ private:
     void CreateItems();
     void RestoreScroll();
     void ChooseThumbSize();
+    // How many rows each tile is from the list's viewport: 0 for those that show, infinity for none.
+    std::array<float, LOBBY_ITEM_CNT> RowsAway() const;
+    static std::vector<int> Within(const std::array<float, LOBBY_ITEM_CNT>& away, float rows);
     // Binds the visible tiles that lack their images, lets go of the far ones, and fetches the next rows.
     void FollowView();
 };

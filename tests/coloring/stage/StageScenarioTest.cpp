@@ -43,16 +43,20 @@ expect-screen CrayonColoringLobby
 screenshot OUT/lobby.png
 )";
 
-// Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), sticker 7 at (500, 600), back.
-const char* const kStickersScript = R"(wait 1
+// From the main menu into picture 0, and the sticker tool chosen there.
+const std::string kIntoPicture0 = R"(wait 1
 button CC_EnterLobby
 wait 1
 button CC_EnterStage 0 0
 wait 1.5
 expect-screen CrayonColoringStage
-button CC_SelectColor 11
+)";
+const std::string kStickerTool = R"(button CC_SelectColor 11
 wait 0.5
-button CC_SelectSubColor 3
+)";
+
+// Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), sticker 7 at (500, 600), back.
+const std::string kStickersScript = kIntoPicture0 + kStickerTool + R"(button CC_SelectSubColor 3
 canvas-tap 200 300
 wait 0.2
 button CC_SelectSubColor 7
@@ -64,25 +68,11 @@ expect-screen CrayonColoringLobby
 )";
 
 // Into picture 0 again, where the state snapshot lists the restored stickers.
-const char* const kReturnScript = R"(wait 1
-button CC_EnterLobby
-wait 1
-button CC_EnterStage 0 0
-wait 1.5
-expect-screen CrayonColoringStage
-state OUT/state.json
+const std::string kReturnScript = kIntoPicture0 + R"(state OUT/state.json
 )";
 
 // Picture 0 with the sticker tool: sticker 3 at canvas pixel (200, 300), then a tap on it, back.
-const char* const kStickerOffScript = R"(wait 1
-button CC_EnterLobby
-wait 1
-button CC_EnterStage 0 0
-wait 1.5
-expect-screen CrayonColoringStage
-button CC_SelectColor 11
-wait 0.5
-button CC_SelectSubColor 3
+const std::string kStickerOffScript = kIntoPicture0 + kStickerTool + R"(button CC_SelectSubColor 3
 canvas-tap 200 300
 wait 0.2
 state OUT/placed.json
